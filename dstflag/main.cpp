@@ -1,0 +1,31 @@
+// dstflag: errorlevel 1 while daylight-saving time is in effect by its
+// date rule, else 0.
+
+#include "clock.h"
+#include "console.h"
+#include "rule.h"
+
+namespace {
+
+constexpr const char* version = "1.1";
+constexpr const char* buildDate = "Oct 04 1992";
+
+constexpr const char* usageFormat =
+    "\r\nUsage: %s\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME is in effect,\r\n"
+    "                to 0 if STANDARD TIME is in effect\r\n";
+constexpr const char* answerFormat = "\r\n%s Time is in effect (Errorlevel=%d)\r\n";
+constexpr const char* answerNames[2] = {"Standard", "Daylight Savings"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
+    toolkit::printBanner(toolkit::Channel::console, name.text, version, buildDate);
+    if (argc > 1) toolkit::consolePrintf(usageFormat, name.text);
+
+    const toolkit::TimeFields now = toolkit::breakDownLocal(toolkit::readCalendarSeconds());
+    const int result = dstflag::daylightSavingsInEffect(
+        std::int8_t(now.month + 1), std::int8_t(now.dayOfMonth), now.weekday);
+    toolkit::consolePrintf(answerFormat, answerNames[result], result);
+    return result;
+}

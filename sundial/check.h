@@ -1,0 +1,54 @@
+// What sundial measures: the check kinds, the switches that select them
+// and the results they give.
+#pragma once
+
+#include <cstdint>
+
+#include "clock.h"
+
+namespace sundial {
+
+enum CheckKind : int {
+    noKind = 0,
+    quarterHour = 1,
+    dayOfMonth = 2,
+    dayOfWeek = 3,
+    monthOfYear = 4,
+    year = 5,
+    range = 6,
+    hourOfDay = 7,
+    minuteOfHour = 8,
+};
+constexpr int kindCount = 9;
+
+// Indexed by kind; shown in the usage text and the result line.
+constexpr const char* kindDescriptions[kindCount] = {
+    "",
+    "Quarter hour of day (1-96)",
+    "Day of month (1-31)",
+    "Day of week (1-7)",
+    "Month of year (1-12)",
+    "Year (0-99)",
+    "Range number",
+    "Hour of day (0-23)",
+    ":Minute of hour (0-59)",
+};
+
+struct Invocation {
+    int kind;
+    bool display;
+};
+
+// Upper-cases every argument in place (range mode reads them so) and
+// reads the switches; later kind switches replace earlier ones.
+Invocation scanArguments(int argc, char** argv);
+
+// The result of every kind but the range kind, from the time of the run.
+std::int16_t fieldResult(int kind, const toolkit::TimeFields& now);
+
+// The errorlevel for a result: results of 255 and more give 255.
+int exitCodeFor(std::int16_t result);
+
+bool isSwitch(const char* argument);
+
+}  // namespace sundial

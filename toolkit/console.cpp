@@ -1,0 +1,74 @@
+#include "console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform.h"
+
+namespace toolkit {
+namespace {
+
+constexpr int nameLength = 8;
+
+constexpr const char* consoleBannerFormat =
+    "\r\n%s version %s compiled %s\r\n"
+    "Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
+    "Free software: copy and share it freely; it comes without warranty.\r\n"
+    "Questions and reports: see the README of the Sundial tools.\r\n";
+
+constexpr const char* standardOutputBannerFormat =
+    "\n%s version %s compiled %s\n"
+    "Copyright (c) 1991, 1992 the Sundial tools authors.\n"
+    "Free software: copy and share it freely; it comes without warranty.\n"
+    "Questions and reports: see the README of the Sundial tools.\n";
+
+bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Where the final component of a path begins: after the last separator,
+// else after a drive prefix such as "A:".
+const char* finalComponent(const char* path) {
+    const char* start = path;
+    for (const char* p = path; *p != '\0'; ++p)
+        if (isPathSeparator(*p)) start = p + 1;
+    if (start == path && isLetter(path[0]) && path[1] == ':') start = path + 2;
+    return start;
+}
+
+}  // namespace
+
+InvocationName invocationName(const char* programPath) {
+    InvocationName name{};
+    if (programPath == nullptr) return name;
+    while (*programPath == ' ') ++programPath;
+    const char* start = finalComponent(programPath);
+    const char* end = start;
+    const char* lastDot = nullptr;
+    for (; *end != '\0'; ++end)
+        if (*end == '.') lastDot = end;
+    if (lastDot != nullptr) end = lastDot;
+    for (int i = 0; i < nameLength && start + i < end; ++i) name.text[i] = start[i];
+    return name;
+}
+
+void consolePrintf(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    platform::consoleVprintf(format, args);
+    va_end(args);
+}
+
+void printBanner(Channel channel, const char* name, const char* version,
+                 const char* buildDate) {
+    if (channel == Channel::console)
+        consolePrintf(consoleBannerFormat, name, version, buildDate);
+    else
+        std::printf(standardOutputBannerFormat, name, version, buildDate);
+}
+
+void waitForKey(const char* prompt) {
+    consolePrintf("%s", prompt);
+    platform::readOneKey(prompt);
+}
+
+}  // namespace toolkit

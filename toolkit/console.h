@@ -1,0 +1,27 @@
+// The tool banner, the invocation name and the two output channels.
+#pragma once
+
+namespace toolkit {
+
+// The console is the terminal itself, bypassing standard output; its texts
+// carry their own CR LF. Standard output carries LF-ended texts.
+enum class Channel { console, standardOutput };
+
+struct InvocationName {
+    char text[9];
+};
+
+// The tool's name from its program path: the final path component without
+// its extension, cut to eight characters. nullptr gives the empty name.
+InvocationName invocationName(const char* programPath);
+
+[[gnu::format(printf, 1, 2)]] void consolePrintf(const char* format, ...);
+
+void printBanner(Channel channel, const char* name, const char* version,
+                 const char* buildDate);
+
+// Shows the prompt on the console and waits for one key press, which is
+// neither echoed nor used. Returns at once when there is no terminal.
+void waitForKey(const char* prompt);
+
+}  // namespace toolkit

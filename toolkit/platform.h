@@ -1,0 +1,26 @@
+// The operating system's services as the tools use them. Each platform
+// has one source file implementing this header; nothing else in the tools
+// talks to the system directly.
+#pragma once
+
+#include <cstdarg>
+
+#include "clock.h"
+
+namespace toolkit::platform {
+
+// The local wall-clock reading of now, date and time from one instant.
+void readWallClock(ClockDate& date, ClockTime& time);
+// Sets the system clock to the local wall-clock reading given.
+SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time);
+
+// printf-style output straight to the console, bytes unchanged.
+void consoleVprintf(const char* format, std::va_list args);
+// One key press from the console, without echo; returns at once when the
+// process has no terminal.
+void readOneKey(const char* prompt);
+
+// The value of an environment variable, or nullptr when it is not set.
+const char* environmentValue(const char* name);
+
+}  // namespace toolkit::platform

@@ -1,0 +1,221 @@
+// The platform layer on POSIX systems. The system clock counts UTC; the
+// local wall-clock reading is what the system itself shows as local time
+// (TZ and the system's zone file), so users see the clock they see
+// everywhere else.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform.h"
+
+namespace toolkit::platform {
+namespace {
+
+constexpr long nanosecondsPerHundredth = 10'000'000;
+// How long the further bytes of one key (an arrow's escape sequence, a
+// multi-byte character) may take to arrive after its first byte.
+constexpr int keySequenceMilliseconds = 50;
+constexpr unsigned char escape = 0x1b;
+
+constexpr int noTerminal = -1;
+constexpr int notOpened = -2;
+int terminal = notOpened;
+
+// The controlling terminal, or noTerminal for a process without one.
+int terminalDescriptor() {
+    if (terminal == notOpened) {
+        terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal < 0 || isatty(terminal) == 0) terminal = noTerminal;
+    }
+    return terminal;
+}
+
+// What a key wait must put back on every way out, signals included.
+struct KeyWait {
+    int descriptor;
+    termios saved;
+    const char* prompt;
+};
+KeyWait keyWait{};
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction previousEnding[sizeof endingSignals / sizeof endingSignals[0]];
+struct sigaction previousStop;
+struct sigaction previousContinue;
+
+void enterNoEcho() {
+    termios raw = keyWait.saved;
+    raw.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(keyWait.descriptor, TCSANOW, &raw);
+}
+
+void restoreTerminal() { tcsetattr(keyWait.descriptor, TCSANOW, &keyWait.saved); }
+
+void writeAll(int descriptor, const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t written = write(descriptor, text, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text += written;
+        left -= std::size_t(written);
+    }
+}
+
+// Raises the signal again with its default action, which takes effect as
+// soon as the handler returns.
+void raiseWithDefault(int signal) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+extern "C" void onEndingSignal(int signal) {
+    const int savedErrno = errno;
+    restoreTerminal();
+    raiseWithDefault(signal);
+    errno = savedErrno;
+}
+
+void installHandler(int signal, void (*handler)(int), struct sigaction* previous);
+
+// Ctrl-Z: hand the terminal back as it was, stop, and on resumption show
+// the prompt again and go on waiting in no-echo mode.
+extern "C" void onStopSignal(int) {
+    const int savedErrno = errno;
+    restoreTerminal();
+    raiseWithDefault(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
+    installHandler(SIGTSTP, onStopSignal, nullptr);
+    enterNoEcho();
+    writeAll(keyWait.descriptor, keyWait.prompt);
+    errno = savedErrno;
+}
+
+// A resumption after a stop this process did not see coming (SIGSTOP).
+extern "C" void onContinueSignal(int) {
+    const int savedErrno = errno;
+    enterNoEcho();
+    errno = savedErrno;
+}
+
+void installHandler(int signal, void (*handler)(int), struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, previous);
+}
+
+void installKeyWaitHandlers() {
+    for (std::size_t i = 0; i < sizeof endingSignals / sizeof endingSignals[0]; ++i)
+        installHandler(endingSignals[i], onEndingSignal, &previousEnding[i]);
+    installHandler(SIGTSTP, onStopSignal, &previousStop);
+    installHandler(SIGCONT, onContinueSignal, &previousContinue);
+}
+
+void removeKeyWaitHandlers() {
+    for (std::size_t i = 0; i < sizeof endingSignals / sizeof endingSignals[0]; ++i)
+        sigaction(endingSignals[i], &previousEnding[i], nullptr);
+    sigaction(SIGTSTP, &previousStop, nullptr);
+    sigaction(SIGCONT, &previousContinue, nullptr);
+}
+
+// Reads one byte; false at end of input or on an error other than a
+// signal's interruption.
+bool readByte(int descriptor, unsigned char& byte) {
+    for (;;) {
+        const ssize_t got = read(descriptor, &byte, 1);
+        if (got == 1) return true;
+        if (got < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+// Consumes the rest of a key that sends several bytes.
+void drainKeySequence(int descriptor) {
+    pollfd waiting{descriptor, POLLIN, 0};
+    unsigned char byte = 0;
+    while (poll(&waiting, 1, keySequenceMilliseconds) == 1 && (waiting.revents & POLLIN) != 0)
+        if (!readByte(descriptor, byte)) return;
+}
+
+SetClockOutcome refusal(int error) {
+    return {false, error == EPERM || error == EACCES, std::strerror(error)};
+}
+
+}  // namespace
+
+void readWallClock(ClockDate& date, ClockTime& time) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    if (localtime_r(&now.tv_sec, &local) == nullptr) {
+        date = ClockDate{1980, 1, 1};
+        time = ClockTime{};
+        return;
+    }
+    date.year = std::int16_t(local.tm_year + 1900);
+    date.month = std::int8_t(local.tm_mon + 1);
+    date.day = std::int8_t(local.tm_mday);
+    time.hours = std::uint8_t(local.tm_hour);
+    time.minutes = std::uint8_t(local.tm_min);
+    // A leap second shows as the last second of its minute.
+    time.seconds = std::uint8_t(local.tm_sec > 59 ? 59 : local.tm_sec);
+    time.hundredths = std::uint8_t(now.tv_nsec / nanosecondsPerHundredth);
+}
+
+SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
+    tm local{};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_hour = time.hours;
+    local.tm_min = time.minutes;
+    local.tm_sec = time.seconds;
+    local.tm_isdst = -1;  // the system decides whether daylight time applies
+    errno = 0;
+    const time_t seconds = mktime(&local);
+    if (seconds == time_t(-1) && errno != 0) return refusal(errno);
+    const timespec instant{seconds, long(time.hundredths) * nanosecondsPerHundredth};
+    if (clock_settime(CLOCK_REALTIME, &instant) != 0) return refusal(errno);
+    return {true, false, nullptr};
+}
+
+void consoleVprintf(const char* format, std::va_list args) {
+    const int descriptor = terminalDescriptor();
+    vdprintf(descriptor == noTerminal ? STDERR_FILENO : descriptor, format, args);
+}
+
+void readOneKey(const char* prompt) {
+    const int descriptor = terminalDescriptor();
+    if (descriptor == noTerminal) return;
+    termios saved{};
+    if (tcgetattr(descriptor, &saved) != 0) return;
+    keyWait = KeyWait{descriptor, saved, prompt};
+    installKeyWaitHandlers();
+    enterNoEcho();
+    unsigned char byte = 0;
+    if (readByte(descriptor, byte) && (byte == escape || byte >= 0x80)) drainKeySequence(descriptor);
+    restoreTerminal();
+    removeKeyWaitHandlers();
+}
+
+const char* environmentValue(const char* name) { return std::getenv(name); }
+
+}  // namespace toolkit::platform
