@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console.h"
+#include "number.h"
+
+namespace {
+
+struct NumberCase {
+    const char* text;
+    std::int16_t value;
+};
+
+const NumberCase numberCases[] = {
+    {"", 0},
+    {"abc", 0},
+    {"42", 42},
+    {"  \t\n+17x", 17},
+    {"-5", -5},
+    {"- 5", 0},
+    {"--5", 0},
+    {"0800", 800},
+    {"12:30", 12},
+    {"32767", 32767},
+    {"32768", -32768},    // the low 16 bits of numbers beyond the range
+    {"65536", 0},
+    {"65537", 1},
+    {"-32769", 32767},
+    {"99999999999999999999", -1},
+};
+
+TEST(ReadNumber, ReadsSignedDecimalsWrappingAt16Bits) {
+    for (const NumberCase& c : numberCases)
+        EXPECT_EQ(toolkit::readNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+struct NameCase {
+    const char* path;
+    const char* name;
+};
+
+const NameCase nameCases[] = {
+    {"C:\\UTIL\\SUNDIAL.EXE", "SUNDIAL"},
+    {"A:DSTFLAG.EXE", "DSTFLAG"},
+    {"C:\\TOOLS\\LONGERNAME.EXE", "LONGERNA"},
+    {"C:\\TOOLS\\A.B.EXE", "A.B"},
+    {"sundial", "sundial"},
+    {"/usr/local/bin/clockshift", "clockshi"},
+    {"  ./build/dstflag", "dstflag"},
+    {"/opt/tools.d/sundial", "sundial"},  // a dot in a directory is no extension
+    {"/usr/bin/", ""},
+    {"", ""},
+    {nullptr, ""},
+    // The whole path counts, however long.
+    {"/home/someone/a/very/long/install/path/that/goes/on/and/on/beyond/eighty/characters/bin/"
+     "sundial",
+     "sundial"},
+};
+
+TEST(InvocationName, IsTheFinalComponentWithoutExtensionCutToEight) {
+    for (const NameCase& c : nameCases)
+        EXPECT_EQ(std::string(toolkit::invocationName(c.path).text), c.name)
+            << (c.path ? c.path : "(none)");
+}
+
+}  // namespace
