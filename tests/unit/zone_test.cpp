@@ -42,18 +42,16 @@ const ZoneCase zoneCases[] = {
     {"UTC596524", -2147480896, false, "UTC", ""},
 };
 
-class ZoneText : public testing::TestWithParam<ZoneCase> {};
-
-TEST_P(ZoneText, LoadsTheSettingsItDescribes) {
-    const ZoneCase& c = GetParam();
-    const ZoneSettings zone = toolkit::zoneFromText(c.tz);
-    EXPECT_EQ(zone.offsetSeconds, c.offsetSeconds);
-    EXPECT_EQ(zone.daylight, c.daylight);
-    EXPECT_EQ(std::string(zone.standardName), c.standardName);
-    EXPECT_EQ(std::string(zone.daylightName), c.daylightName);
+TEST(ZoneText, LoadsTheSettingsItDescribes) {
+    for (const ZoneCase& c : zoneCases) {
+        SCOPED_TRACE(c.tz ? c.tz : "(unset)");
+        const ZoneSettings zone = toolkit::zoneFromText(c.tz);
+        EXPECT_EQ(zone.offsetSeconds, c.offsetSeconds);
+        EXPECT_EQ(zone.daylight, c.daylight);
+        EXPECT_EQ(std::string(zone.standardName), c.standardName);
+        EXPECT_EQ(std::string(zone.daylightName), c.daylightName);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Values, ZoneText, testing::ValuesIn(zoneCases));
 
 TEST(LoadZone, ReadsTzOfTheMomentOnEveryLoad) {
     ASSERT_EQ(setenv("TZ", "PST8PDT", 1), 0);
@@ -94,13 +92,10 @@ const DaylightCase daylightCases[] = {
     {12, -1, 22, false}, {12, 366, 22, false},
 };
 
-class DaylightRule : public testing::TestWithParam<DaylightCase> {};
-
-TEST_P(DaylightRule, FollowsTheChangeSundays) {
-    const DaylightCase& c = GetParam();
-    EXPECT_EQ(toolkit::isDaylightTime(c.hour, c.dayOfYear, c.yearsSince1970), c.daylight);
+TEST(DaylightRule, FollowsTheChangeSundays) {
+    for (const DaylightCase& c : daylightCases)
+        EXPECT_EQ(toolkit::isDaylightTime(c.hour, c.dayOfYear, c.yearsSince1970), c.daylight)
+            << "hour " << c.hour << " of day " << c.dayOfYear << " of " << 1970 + c.yearsSince1970;
 }
-
-INSTANTIATE_TEST_SUITE_P(Values, DaylightRule, testing::ValuesIn(daylightCases));
 
 }  // namespace

@@ -1,0 +1,186 @@
+"""Runs the real tools the way a user's terminal or script does.
+
+The clock is pinned with libfaketime, the console is a pseudo-terminal of
+the test's own (its output processing off, so the bytes arrive exactly as
+written), standard output and standard error are files. Every run of a
+clock-setting program goes through the set-clock stand-in and inside an
+unprivileged user namespace, so that no test can reach the real clock.
+"""
+
+import dataclasses
+import fcntl
+import os
+import select
+import subprocess
+import tempfile
+import termios
+import time
+
+SUNDIAL = os.environ["SUNDIAL_BIN"]
+DSTFLAG = os.environ["DSTFLAG_BIN"]
+CLOCKSHIFT = os.environ["CLOCKSHIFT_BIN"]
+FAKETIME_LIB = os.environ["FAKETIME_LIB"]
+STANDIN_LIB = os.environ["STANDIN_LIB"]
+
+UNSET = object()  # TZ not in the environment at all
+
+
+@dataclasses.dataclass
+class Run:
+    code: int
+    console: bytes
+    stdout: bytes
+    stderr: bytes
+    termios_before: list
+    termios_after: list
+    still_waiting: bool = False
+
+
+def environment(fake, tz, extra):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    if tz is not UNSET:
+        env["TZ"] = tz
+    if fake is not None:
+        env["FAKETIME"] = fake
+        env["LD_PRELOAD"] = FAKETIME_LIB
+    env.update(extra or {})
+    return env
+
+
+def _prepare_terminal(slave):
+    attributes = termios.tcgetattr(slave)
+    attributes[1] &= ~termios.OPOST  # bytes exactly as the program wrote them
+    termios.tcsetattr(slave, termios.TCSANOW, attributes)
+
+
+def _echo_is_off(slave):
+    return not termios.tcgetattr(slave)[3] & termios.ECHO
+
+
+def _read_available(master, wait):
+    ready, _, _ = select.select([master], [], [], wait)
+    if not ready:
+        return b""
+    try:
+        return os.read(master, 65536)
+    except OSError:
+        return b""
+
+
+def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
+        timeout=10.0, leave_waiting=False):
+    """Runs argv and returns what it showed.
+
+    keys: (prompt, key) pairs; each key is typed once the prompt has been
+    shown and the program waits in no-echo mode. With leave_waiting the run
+    ends after the last key by checking that the program still waits, then
+    killing it.
+    """
+    env = environment(fake, tz, extra_env)
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        if not terminal:
+            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                    env=env, start_new_session=True)
+            code = proc.wait(timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            return Run(code, b"", out.read(), err.read(), [], [])
+
+        master, slave = os.openpty()
+        try:
+            _prepare_terminal(slave)
+            before = termios.tcgetattr(slave)
+            proc = subprocess.Popen(
+                argv, stdin=slave, stdout=out, stderr=err, env=env, start_new_session=True,
+                preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+            console = b""
+            pending = list(keys)
+            searched_from = 0  # where the next prompt must appear
+            deadline = time.monotonic() + timeout
+            still_waiting = False
+            while True:
+                console += _read_available(master, 0.02)
+                if pending:
+                    prompt, key = pending[0]
+                    if prompt in console[searched_from:] and _echo_is_off(slave):
+                        os.write(master, key)
+                        pending.pop(0)
+                        searched_from = len(console)
+                        continue
+                elif leave_waiting:
+                    time.sleep(0.5)
+                    console += _read_available(master, 0.05)
+                    still_waiting = proc.poll() is None
+                    proc.kill()
+                    proc.wait()
+                    break
+                if proc.poll() is not None:
+                    break
+                if time.monotonic() > deadline:
+                    proc.kill()
+                    proc.wait()
+                    raise AssertionError(f"{argv} did not end within {timeout} s; showed {console!r}")
+            while True:
+                more = _read_available(master, 0.05)
+                if not more:
+                    break
+                console += more
+            after = termios.tcgetattr(slave)
+        finally:
+            os.close(master)
+            os.close(slave)
+        out.seek(0)
+        err.seek(0)
+        return Run(proc.returncode, console, out.read(), err.read(), before, after, still_waiting)
+
+
+def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None):
+    """Runs a sh script with the tools on its PATH and no terminal."""
+    bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)}
+    env = environment(fake, tz, extra_env)
+    env["PATH"] = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
+    done = subprocess.run(["sh", script, *args], env=env, capture_output=True, timeout=20,
+                          stdin=subprocess.DEVNULL, start_new_session=True)
+    return done
+
+
+def user_namespace_has_no_rights():
+    """True when a process in a fresh user namespace holds no capabilities."""
+    done = subprocess.run(["unshare", "--user", "cat", "/proc/self/status"],
+                          capture_output=True, text=True, timeout=10)
+    if done.returncode != 0:
+        return False
+    for line in done.stdout.splitlines():
+        if line.startswith("CapEff:"):
+            return int(line.split()[1], 16) == 0
+    return False
+
+
+def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True):
+    """Runs clockshift inside an unprivileged user namespace, every set-clock
+    call caught by the stand-in unless stand_in is False. Returns the run and
+    the instants the program asked for, as (seconds, nanoseconds) pairs."""
+    scratch = tempfile.mkdtemp()
+    os.chmod(scratch, 0o777)  # the namespace's user is nobody
+    record = os.path.join(scratch, "requests")
+    extra = {"SETCLOCK_STANDIN_RECORD": record}
+    if refuse_with is not None:
+        extra["SETCLOCK_STANDIN_ERRNO"] = str(refuse_with)
+    env = environment(fake, tz, extra)
+    if stand_in:
+        env["LD_PRELOAD"] = STANDIN_LIB + ":" + env.get("LD_PRELOAD", "")
+    argv = ["unshare", "--user", "--", CLOCKSHIFT, *args]
+    done = subprocess.run(argv, env=env, capture_output=True, timeout=20,
+                          stdin=subprocess.DEVNULL, start_new_session=True)
+    requests = []
+    if os.path.exists(record):
+        with open(record) as f:
+            for line in f:
+                seconds, nanoseconds = line.split()[:2]
+                requests.append((int(seconds), int(nanoseconds)))
+        os.unlink(record)
+    os.rmdir(scratch)
+    return done, requests

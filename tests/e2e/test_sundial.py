@@ -1,0 +1,146 @@
+"""sundial end to end: the real binary, the clock pinned, a terminal."""
+
+import os
+import unittest
+
+from harness import SUNDIAL, UNSET, run, run_script
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+
+BANNER = (b"\r\nsundial version 2.1a compiled Oct 04 1992\r\n"
+          b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
+          b"Free software: copy and share it freely; it comes without warranty.\r\n"
+          b"Questions and reports: see the README of the Sundial tools.\r\n")
+
+FIRST_PROMPT = b"\r\nPress any key for help...."
+LAST_PROMPT = b"\r\nHit any key to end..."
+ARROW_UP = b"\x1b[A"
+
+# Tuesday 22 December 2026.
+TUESDAY_1015 = "2026-12-22 10:15:00"
+
+
+class Kinds(unittest.TestCase):
+    def test_each_kind_gives_its_value_and_result_line(self):
+        cases = [
+            ("/T", "2026-12-22 10:44:09", 43, b"Quarter hour of day (1-96): 43\r\n"),
+            ("/T", "2026-12-22 00:00:00", 1, b"Quarter hour of day (1-96): 1\r\n"),
+            ("-t", "2026-12-22 23:59:59", 96, b"Quarter hour of day (1-96): 96\r\n"),
+            ("/D", "2026-12-22 10:15:00", 22, b"Day of month (1-31): 22\r\n"),
+            ("/W", "2026-12-22 10:15:00", 3, b"Day of week (1-7): 3\r\n"),
+            ("/M", "2026-12-22 10:15:00", 12, b"Month of year (1-12): 12\r\n"),
+            ("/Y", "1992-10-04 09:05:00", 92, b"Year (0-99): 92\r\n"),
+            ("/Y", "2026-12-22 10:15:00", 126, b"Year (0-99): 126\r\n"),
+            ("/H", "2026-12-22 14:30:00", 14, b"Hour of day (0-23): 14\r\n"),
+            ("/:", "2026-12-22 14:30:00", 30, b":Minute of hour (0-59): 30\r\n"),
+            ("/R", "2026-12-22 14:30:00", 0, b"Range number: 0\r\n"),
+        ]
+        for switch, fake, code, line in cases:
+            with self.subTest(switch=switch, fake=fake):
+                result = run([SUNDIAL, switch], fake=fake)
+                self.assertEqual(result.code, code)
+                self.assertTrue(result.console.startswith(BANNER), result.console)
+                self.assertTrue(result.console.endswith(line), result.console)
+                self.assertEqual(result.stdout, b"")
+
+    def test_time_line_shows_the_reading(self):
+        result = run([SUNDIAL, "/H"], fake="1992-10-04 09:05:00")
+        self.assertEqual(result.console, BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
+                         b"Hour of day (0-23): 9\r\n")
+        result = run([SUNDIAL, "/Y"], fake="2000-01-02 03:04:05")
+        self.assertIn(b"\r\nRuntime: Sun 01/02/100 03:04:05\r\n", result.console)
+        self.assertEqual(result.code, 100)
+
+    def test_quiet_prints_nothing(self):
+        result = run([SUNDIAL, "/Q", "/H"], fake="2026-12-22 14:30:00")
+        self.assertEqual((result.code, result.console, result.stdout, result.stderr),
+                         (14, b"", b"", b""))
+
+    def test_later_switch_wins_and_words_are_ignored(self):
+        result = run([SUNDIAL, "/D", "hello", "/W"], fake=TUESDAY_1015)
+        self.assertEqual(result.code, 3)
+
+    def test_zones_keep_the_wall_clock(self):
+        # The reading is the system's own local time whatever TZ says; the
+        # April change hour of the tools' own rule is the one exception.
+        for tz in (UNSET, "", "GMT0", "EST5EDT", "PST8PDT", "CET-1CEST", "NST3:30NDT"):
+            with self.subTest(tz=tz):
+                result = run([SUNDIAL, "/Q", "/:"], fake="2026-07-01 16:42:00", tz=tz)
+                self.assertEqual(result.code, 42)
+                result = run([SUNDIAL, "/Q", "/H"], fake="2026-07-01 16:42:00", tz=tz)
+                self.assertEqual(result.code, 16)
+        gap = run([SUNDIAL, "/Q", "/H"], fake="2026-04-05 02:30:00", tz="UTC0")
+        self.assertEqual(gap.code, 2)
+        gap = run([SUNDIAL, "/Q", "/H"], fake="2026-04-05 02:30:00", tz="UTC0EDT")
+        self.assertEqual(gap.code, 1)
+
+
+class HelpScreen(unittest.TestCase):
+    def test_takes_exactly_two_key_presses_and_ends_with_255(self):
+        result = run([SUNDIAL], fake=TUESDAY_1015,
+                     keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
+        self.assertEqual(result.code, 255)
+        self.assertTrue(result.console.startswith(BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
+                                                  + FIRST_PROMPT + b"\r\nUsage: sundial {type} [range1  ...]\r\n"))
+        self.assertIn(b"    /T  Errorlevel: Quarter hour of day (1-96)\r\n", result.console)
+        self.assertIn(b"    /R  Errorlevel: Range number (see note below!)\r\n", result.console)
+        self.assertIn(b"    /:  Errorlevel: :Minute of hour (0-59)\r\n", result.console)
+        self.assertTrue(result.console.endswith(b"  level 0 is returned if NO ranges match!\r\n"
+                                                + LAST_PROMPT), result.console)
+        self.assertNotIn(b"[A", result.console)  # no echo, nor of the arrow's tail
+        self.assertNotIn(b"x", result.console.split(FIRST_PROMPT)[1].split(b"\r\nUsage")[0])
+        self.assertEqual(result.termios_after, result.termios_before)
+
+    def test_one_key_press_is_not_enough(self):
+        result = run([SUNDIAL, "/X"], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, ARROW_UP)],
+                     leave_waiting=True)
+        self.assertTrue(result.still_waiting)
+        self.assertTrue(result.console.endswith(LAST_PROMPT))
+
+    def test_quiet_alone_still_shows_banner_time_and_help(self):
+        result = run([SUNDIAL, "/Q"], fake=TUESDAY_1015,
+                     keys=[(FIRST_PROMPT, b" "), (LAST_PROMPT, b"\r")])
+        self.assertEqual(result.code, 255)
+        self.assertTrue(result.console.startswith(BANNER + b"\r\nRuntime: "))
+        self.assertIn(b"Usage: sundial", result.console)
+
+    def test_ctrl_c_at_a_prompt_leaves_the_terminal_as_it_was(self):
+        for prompts in ([FIRST_PROMPT], [FIRST_PROMPT, LAST_PROMPT]):
+            keys = [(p, b"k") for p in prompts[:-1]] + [(prompts[-1], b"\x03")]
+            with self.subTest(at=prompts[-1]):
+                result = run([SUNDIAL], fake=TUESDAY_1015, keys=keys)
+                self.assertEqual(result.code, -2)  # ended by SIGINT
+                self.assertEqual(result.termios_after, result.termios_before)
+
+    def test_without_a_terminal_it_does_not_wait(self):
+        result = run([SUNDIAL], fake=TUESDAY_1015, terminal=False, timeout=5)
+        self.assertEqual(result.code, 255)
+        self.assertEqual(result.stdout, b"")
+        self.assertTrue(result.stderr.startswith(BANNER))
+        self.assertIn(FIRST_PROMPT, result.stderr)
+        self.assertTrue(result.stderr.endswith(LAST_PROMPT))
+
+
+class Redirection(unittest.TestCase):
+    def test_standard_output_stays_empty(self):
+        for args in (["/H"], ["/R", "X"], ["/R", "A"]):
+            with self.subTest(args=args):
+                result = run([SUNDIAL, *args], fake=TUESDAY_1015)
+                self.assertEqual(result.stdout, b"")
+                self.assertEqual(result.stderr, b"")
+                self.assertTrue(result.console.startswith(BANNER))
+
+
+class Scripts(unittest.TestCase):
+    def test_a_script_branches_on_the_hour(self):
+        for fake, said in (("2026-12-22 07:59:00", b"Good morning"),
+                           ("2026-12-22 12:00:00", b"Good afternoon"),
+                           ("2026-12-22 18:30:00", b"Good evening")):
+            with self.subTest(fake=fake):
+                done = run_script(os.path.join(SCRIPTS, "greeting.sh"), fake=fake)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stdout.strip(), said)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,55 @@
+/* Stands in for the system's set-clock calls in the tests: it records the
+ * instant a program asked for, or refuses with a chosen error, and never
+ * passes the call on. Loaded with LD_PRELOAD.
+ *   SETCLOCK_STANDIN_RECORD  file that each request is appended to as
+ *                            "seconds nanoseconds"
+ *   SETCLOCK_STANDIN_ERRNO   when set, every request fails with this errno
+ */
+#define _GNU_SOURCE
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/time.h>
+#include <sys/timex.h>
+#include <time.h>
+
+static int standIn(long long seconds, long nanoseconds) {
+    const char* path = getenv("SETCLOCK_STANDIN_RECORD");
+    const char* refusal = getenv("SETCLOCK_STANDIN_ERRNO");
+    if (path != NULL) {
+        FILE* record = fopen(path, "a");
+        if (record != NULL) {
+            fprintf(record, "%lld %ld%s\n", seconds, nanoseconds, refusal ? " refused" : "");
+            fclose(record);
+        }
+    }
+    if (refusal != NULL) {
+        errno = atoi(refusal);
+        return -1;
+    }
+    return 0;
+}
+
+int clock_settime(clockid_t clock, const struct timespec* instant) {
+    (void)clock;
+    return standIn((long long)instant->tv_sec, instant->tv_nsec);
+}
+
+int settimeofday(const struct timeval* instant, const struct timezone* zone) {
+    (void)zone;
+    return instant ? standIn((long long)instant->tv_sec, instant->tv_usec * 1000L) : 0;
+}
+
+/* Slewing the clock is refused outright: no test may move it. */
+int adjtimex(struct timex* request) {
+    (void)request;
+    errno = EPERM;
+    return -1;
+}
+
+int clock_adjtime(clockid_t clock, struct timex* request) {
+    (void)clock;
+    (void)request;
+    errno = EPERM;
+    return -1;
+}
