@@ -1,0 +1,64 @@
+"""sundial's range mode end to end: the real binary, the clock pinned."""
+
+import os
+import unittest
+
+from harness import SUNDIAL, run, run_script
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+
+TUESDAY = "2026-12-22"
+SATURDAY = "2026-12-26"
+
+
+class RangeMode(unittest.TestCase):
+    def test_working_hours_and_weekend(self):
+        cases = [
+            (f"{TUESDAY} 10:15:00", 1),
+            (f"{SATURDAY} 10:15:00", 2),
+            (f"{TUESDAY} 18:00:00", 0),
+            (f"{TUESDAY} 17:00:59", 1),   # the end minute is inside
+            (f"{TUESDAY} 07:59:59", 0),
+        ]
+        for fake, level in cases:
+            with self.subTest(fake=fake):
+                result = run([SUNDIAL, "/Q", "/R", "WK:0800-1700", "WN/2"], fake=fake)
+                self.assertEqual((result.code, result.console, result.stdout),
+                                 (level, b"", b""))
+
+    def test_result_line_and_lower_case_arguments(self):
+        result = run([SUNDIAL, "-r", "m#w#f:0900-1200/5", "tu:1000-1100/7"],
+                     fake=f"{TUESDAY} 10:30:00")
+        self.assertEqual(result.code, 7)
+        self.assertTrue(result.console.endswith(b"\r\nRuntime: Tue 12/22/126 10:30:00\r\n"
+                                                b"Range number: 7\r\n"), result.console)
+
+    def test_illegal_day_is_shown_even_when_quiet(self):
+        for args, shown in ((["/Q", "/R", "m#xy:0800"], b"XY:0800"), (["/R", "S"], b"S")):
+            with self.subTest(args=args):
+                result = run([SUNDIAL, *args], fake=f"{TUESDAY} 10:15:00")
+                self.assertEqual(result.code, 255)
+                self.assertTrue(result.console.endswith(
+                    b"Illegal day specified: " + shown + b"\r\n"), result.console)
+                self.assertEqual(result.stdout, b"")
+        quiet = run([SUNDIAL, "/Q", "/R", "x"], fake=f"{TUESDAY} 10:15:00")
+        self.assertEqual(quiet.console, b"Illegal day specified: X\r\n")
+
+    def test_a_match_stops_before_a_bad_argument(self):
+        result = run([SUNDIAL, "/Q", "/R", "A", "NONSENSE"], fake=f"{TUESDAY} 10:15:00")
+        self.assertEqual((result.code, result.console), (1, b""))
+
+    def test_a_script_branches_on_the_level(self):
+        script = os.path.join(SCRIPTS, "backup-window.sh")
+        for fake, said in ((f"{TUESDAY} 12:00:00", b"working hours: backup postponed"),
+                           (f"{TUESDAY} 23:30:00", b"night: full backup"),
+                           (f"{SATURDAY} 12:00:00", b"weekend: full backup"),
+                           (f"{TUESDAY} 19:00:00", b"evening: quick backup")):
+            with self.subTest(fake=fake):
+                done = run_script(script, fake=fake)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stdout.strip(), said)
+
+
+if __name__ == "__main__":
+    unittest.main()
