@@ -17,9 +17,10 @@ constexpr const char* usageFormat =
     "system clock.\n\n";
 constexpr const char* currentFormat = "Current:  %02d/%02d/%4d %02d:%02d:%02d\n";
 constexpr const char* adjustedFormat = "Adjusted: %02d/%02d/%4d %02d:%02d:%02d\n";
-constexpr const char* refusedFormat = "%s: the system clock was not changed: %s\n";
+constexpr const char* refusedFormat = "clockshift: the system clock was not changed: %s\n";
 constexpr const char* refusedForRightsFormat =
-    "%s: the system clock was not changed: %s; setting the clock needs administrator rights\n";
+    "clockshift: the system clock was not changed: %s; setting the clock needs administrator "
+    "rights\n";
 
 constexpr std::uint32_t secondsPerHour = 3600;
 
@@ -37,9 +38,9 @@ void shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16
 
 // A clock the system did not take is reported, and the shift that took
 // effect, none, is the exit code.
-int reportRefusal(const char* name, const toolkit::SetClockOutcome& outcome) {
+int reportRefusal(const toolkit::SetClockOutcome& outcome) {
     std::fflush(stdout);
-    std::fprintf(stderr, outcome.lacksRights ? refusedForRightsFormat : refusedFormat, name,
+    std::fprintf(stderr, outcome.lacksRights ? refusedForRightsFormat : refusedFormat,
                  outcome.reason);
     return 0;
 }
@@ -63,6 +64,6 @@ int main(int argc, char** argv) {
     printReading(adjustedFormat, date, time);
 
     const toolkit::SetClockOutcome outcome = toolkit::setClock(date, time);
-    if (!outcome.taken) return reportRefusal(name.text, outcome);
+    if (!outcome.taken) return reportRefusal(outcome);
     return std::uint8_t(hours);
 }

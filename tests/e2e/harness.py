@@ -173,8 +173,12 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True):
     if stand_in:
         env["LD_PRELOAD"] = STANDIN_LIB + ":" + env.get("LD_PRELOAD", "")
     argv = ["unshare", "--user", "--", CLOCKSHIFT, *args]
-    done = subprocess.run(argv, env=env, capture_output=True, timeout=20,
-                          stdin=subprocess.DEVNULL, start_new_session=True)
+    # Standard output to a file, as a user's redirection would have it.
+    with tempfile.TemporaryFile() as out:
+        done = subprocess.run(argv, env=env, stdout=out, stderr=subprocess.PIPE, timeout=20,
+                              stdin=subprocess.DEVNULL, start_new_session=True)
+        out.seek(0)
+        done.stdout = out.read()
     requests = []
     if os.path.exists(record):
         with open(record) as f:

@@ -1,0 +1,108 @@
+"""clockshift end to end.
+
+Every run is inside an unprivileged user namespace, and but for the one
+test of a real refusal every set-clock call goes to the test's stand-in.
+"""
+
+import calendar
+import os
+import time
+import unittest
+
+from harness import UNSET, run_clockshift, user_namespace_has_no_rights
+
+BANNER = (b"\nclockshi version 1.0 compiled Jun 16 1991\n"
+          b"Copyright (c) 1991, 1992 the Sundial tools authors.\n"
+          b"Free software: copy and share it freely; it comes without warranty.\n"
+          b"Questions and reports: see the README of the Sundial tools.\n")
+USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
+         b"system clock.\n\n")
+
+
+def wall_clock(seconds, tz):
+    """The local reading of an instant under the zone the program had."""
+    saved = os.environ.get("TZ")
+    try:
+        if tz is UNSET:
+            os.environ.pop("TZ", None)
+        else:
+            os.environ["TZ"] = tz
+        time.tzset()
+        return time.strftime("%m/%d/%Y %H:%M:%S", time.localtime(seconds))
+    finally:
+        if saved is None:
+            os.environ.pop("TZ", None)
+        else:
+            os.environ["TZ"] = saved
+        time.tzset()
+
+
+def lines(current, adjusted):
+    return BANNER + f"Current:  {current}\nAdjusted: {adjusted}\n".encode()
+
+
+class Shift(unittest.TestCase):
+    def check(self, hours, fake, tz, current, adjusted, code):
+        done, requests = run_clockshift([hours], fake=fake, tz=tz)
+        self.assertEqual(done.stdout, lines(current, adjusted))
+        self.assertEqual(done.stderr, b"")
+        self.assertEqual(done.returncode, code)
+        self.assertEqual(len(requests), 1)
+        seconds, nanoseconds = requests[0]
+        self.assertEqual(nanoseconds, 0)  # hundredths cleared
+        self.assertEqual(wall_clock(seconds, tz), adjusted)
+
+    def test_shifts_through_the_zone_rule(self):
+        cases = [
+            # hours, clock, TZ, current, adjusted, exit code
+            ("1", "1992-04-05 01:30:00", UNSET, "04/05/1992 01:30:00", "04/05/1992 03:30:00", 1),
+            ("-1", "1992-04-05 03:30:00", UNSET, "04/05/1992 03:30:00", "04/05/1992 01:30:00", 255),
+            ("1", "1992-10-25 01:30:00", UNSET, "10/25/1992 01:30:00", "10/25/1992 02:30:00", 1),
+            ("1", "1992-12-31 23:30:00", UNSET, "12/31/1992 23:30:00", "01/01/1993 00:30:00", 1),
+            ("1", "2026-12-31 23:30:00", UNSET, "12/31/2026 23:30:00", "01/01/2027 00:30:00", 1),
+            ("-24", "2026-06-10 08:15:42", UNSET, "06/10/2026 08:15:42", "06/09/2026 08:15:42", 232),
+            ("1", "1992-04-05 01:30:00", "GMT0", "04/05/1992 01:30:00", "04/05/1992 02:30:00", 1),
+            ("-5", "2026-10-25 04:00:00", "GMT0", "10/25/2026 04:00:00", "10/24/2026 23:00:00", 251),
+            ("0", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
+            ("x", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
+            ("+48", "2040-02-28 12:00:00", "UTC0", "02/28/2040 12:00:00", "03/01/2040 12:00:00", 48),
+        ]
+        for hours, fake, tz, current, adjusted, code in cases:
+            with self.subTest(hours=hours, fake=fake, tz=tz):
+                self.check(hours, fake, tz, current, adjusted, code)
+
+    def test_wrong_argument_count_shows_usage_and_leaves_the_clock(self):
+        for args in ([], ["1", "2"]):
+            with self.subTest(args=args):
+                done, requests = run_clockshift(args, fake="2026-12-22 10:15:00")
+                self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
+                                 (0, BANNER + USAGE, b"", []))
+
+
+class Refusal(unittest.TestCase):
+    def test_a_refused_clock_is_reported_and_ends_with_zero(self):
+        for error, reason in ((1, b"Operation not permitted; setting the clock needs administrator rights"),
+                              (22, b"Invalid argument")):
+            with self.subTest(error=error):
+                done, requests = run_clockshift(["3"], fake="2026-12-22 10:15:00", refuse_with=error)
+                self.assertEqual(done.returncode, 0)
+                self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 13:15:00"))
+                self.assertEqual(done.stderr,
+                                 b"clockshift: the system clock was not changed: " + reason + b"\n")
+                self.assertEqual(len(requests), 1)
+
+    def test_the_system_itself_refuses_a_process_without_the_right(self):
+        # No stand-in here: the real call, made by a process that holds no
+        # capabilities, must be refused by the system.
+        if not user_namespace_has_no_rights():
+            self.fail("a user namespace without capabilities is needed for this test")
+        done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", stand_in=False)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(requests, [])
+        self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 12:15:00"))
+        self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
+                         b"Operation not permitted; setting the clock needs administrator rights\n")
+
+
+if __name__ == "__main__":
+    unittest.main()

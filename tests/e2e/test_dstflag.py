@@ -1,0 +1,59 @@
+"""dstflag end to end: the real binary, the clock pinned, a terminal."""
+
+import os
+import unittest
+
+from harness import DSTFLAG, UNSET, run, run_script
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+
+BANNER = (b"\r\ndstflag version 1.1 compiled Oct 04 1992\r\n"
+          b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
+          b"Free software: copy and share it freely; it comes without warranty.\r\n"
+          b"Questions and reports: see the README of the Sundial tools.\r\n")
+DAYLIGHT = b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n"
+STANDARD = b"\r\nStandard Time is in effect (Errorlevel=0)\r\n"
+USAGE = (b"\r\nUsage: dstflag\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME is in effect,\r\n"
+         b"                to 0 if STANDARD TIME is in effect\r\n")
+
+
+class Answer(unittest.TestCase):
+    def test_answers_by_the_date_rule(self):
+        cases = [
+            ("1992-04-04 12:00:00", 0), ("1992-04-05 00:30:00", 1),
+            ("1992-10-24 23:59:00", 1), ("1992-10-25 00:00:00", 0),
+            ("2026-12-22 10:15:00", 0), ("2026-07-01 10:15:00", 1),
+        ]
+        for fake, code in cases:
+            with self.subTest(fake=fake):
+                result = run([DSTFLAG], fake=fake)
+                self.assertEqual(result.code, code)
+                self.assertEqual(result.console, BANNER + (DAYLIGHT if code else STANDARD))
+                self.assertEqual(result.stdout, b"")
+
+    def test_zone_without_daylight_does_not_change_the_answer(self):
+        for tz in (UNSET, "GMT0", "CET-1CEST"):
+            with self.subTest(tz=tz):
+                self.assertEqual(run([DSTFLAG], fake="2026-07-01 10:15:00", tz=tz).code, 1)
+
+    def test_any_argument_adds_the_usage_text_and_still_answers(self):
+        result = run([DSTFLAG, "/?"], fake="2026-07-01 10:15:00")
+        self.assertEqual(result.code, 1)
+        self.assertEqual(result.console, BANNER + USAGE + DAYLIGHT)
+
+    def test_without_a_terminal_the_text_goes_to_standard_error(self):
+        result = run([DSTFLAG], fake="2026-12-22 10:15:00", terminal=False)
+        self.assertEqual((result.code, result.stdout, result.stderr), (0, b"", BANNER + STANDARD))
+
+    def test_a_script_switches_on_the_answer(self):
+        script = os.path.join(SCRIPTS, "daylight-note.sh")
+        for fake, said in (("2026-07-01 10:15:00", b"summer time: meetings move an hour"),
+                           ("2026-12-22 10:15:00", b"standard time")):
+            with self.subTest(fake=fake):
+                done = run_script(script, fake=fake)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stdout.strip(), said)
+
+
+if __name__ == "__main__":
+    unittest.main()
