@@ -24,7 +24,8 @@ constexpr const char* refusedForRightsFormat =
 
 constexpr std::uint32_t secondsPerHour = 3600;
 
-void printReading(const char* format, const toolkit::ClockDate& date, const toolkit::ClockTime& time) {
+void printReading(const char* format, const toolkit::ClockDate& date,
+                  const toolkit::ClockTime& time) {
     std::printf(format, date.month, date.day, date.year, time.hours, time.minutes, time.seconds);
 }
 

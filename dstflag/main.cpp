@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     if (argc > 1) toolkit::consolePrintf(usageFormat, name.text);
 
     const toolkit::TimeFields now = toolkit::breakDownLocal(toolkit::readCalendarSeconds());
-    const int result = dstflag::daylightSavingsInEffect(
-        std::int8_t(now.month + 1), std::int8_t(now.dayOfMonth), now.weekday);
+    const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
+                                                        std::int8_t(now.dayOfMonth), now.weekday);
     toolkit::consolePrintf(answerFormat, answerNames[result], result);
     return result;
 }

@@ -13,13 +13,6 @@ constexpr const char* buildDate = "Oct 04 1992";
 
 constexpr const char* weekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-// The '0' flag beside '-' has no effect: "%-02.2d" prints at least two
-// digits, left-aligned. The text stays as the tool has always written it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"
-constexpr const char* timeLineFormat =
-    "\r\nRuntime: %s %-02.2d/%-02.2d/%-02.2d %-02.2d:%-02.2d:%-02.2d\r\n";
-#pragma GCC diagnostic pop
 constexpr const char* resultLineFormat = "%s: %d\r\n";
 constexpr const char* illegalDayFormat = "Illegal day specified: %s\r\n";
 constexpr const char* firstPrompt = "\r\nPress any key for help....";
@@ -51,21 +44,27 @@ constexpr const char* usageFormat =
 
 constexpr int errorExitCode = 255;
 
+// The '0' flag beside '-' has no effect: "%-02.2d" prints at least two
+// digits, left-aligned. The text stays as the tool has always written it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
+constexpr const char* timeLineFormat =
+    "\r\nRuntime: %s %-02.2d/%-02.2d/%-02.2d %-02.2d:%-02.2d:%-02.2d\r\n";
+
 void printTimeLine(const toolkit::TimeFields& now) {
-    toolkit::consolePrintf(timeLineFormat, weekdayNames[now.weekday], now.month + 1,
-                           now.dayOfMonth, now.yearsSince1900, now.hours, now.minutes,
-                           now.seconds);
+    toolkit::consolePrintf(timeLineFormat, weekdayNames[now.weekday], now.month + 1, now.dayOfMonth,
+                           now.yearsSince1900, now.hours, now.minutes, now.seconds);
 }
+#pragma GCC diagnostic pop
 
 int showHelp() {
     using sundial::kindDescriptions;
     toolkit::waitForKey(firstPrompt);
-    toolkit::consolePrintf(usageFormat, kindDescriptions[sundial::quarterHour],
-                           kindDescriptions[sundial::dayOfWeek],
-                           kindDescriptions[sundial::dayOfMonth],
-                           kindDescriptions[sundial::monthOfYear], kindDescriptions[sundial::year],
-                           kindDescriptions[sundial::range], kindDescriptions[sundial::hourOfDay],
-                           kindDescriptions[sundial::minuteOfHour]);
+    toolkit::consolePrintf(
+        usageFormat, kindDescriptions[sundial::quarterHour], kindDescriptions[sundial::dayOfWeek],
+        kindDescriptions[sundial::dayOfMonth], kindDescriptions[sundial::monthOfYear],
+        kindDescriptions[sundial::year], kindDescriptions[sundial::range],
+        kindDescriptions[sundial::hourOfDay], kindDescriptions[sundial::minuteOfHour]);
     toolkit::waitForKey(lastPrompt);
     return errorExitCode;
 }
@@ -96,6 +95,7 @@ int main(int argc, char** argv) {
         result = sundial::fieldResult(invocation.kind, now);
     }
     if (invocation.display)
-        toolkit::consolePrintf(resultLineFormat, sundial::kindDescriptions[invocation.kind], result);
+        toolkit::consolePrintf(resultLineFormat, sundial::kindDescriptions[invocation.kind],
+                               result);
     return sundial::exitCodeFor(result);
 }

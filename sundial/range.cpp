@@ -8,11 +8,6 @@
 namespace sundial {
 namespace {
 
-constexpr int sunday = 0;
-constexpr int monday = 1;
-constexpr int wednesday = 3;
-constexpr int friday = 5;
-constexpr int saturday = 6;
 constexpr int daysPerWeek = 7;
 
 constexpr std::int16_t defaultEnd = 2400;

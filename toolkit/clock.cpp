@@ -25,8 +25,7 @@ constexpr Wrapping secondsBefore1980 = 315532800;
 constexpr int firstYearOfNewAprilRule = 1987;
 
 constexpr int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int daysBeforeMonth[13] = {0,   31,  59,  90,  120, 151, 181,
-                                     212, 243, 273, 304, 334, 365};
+constexpr int daysBeforeMonth[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
 constexpr int april = 4;
 constexpr int october = 10;

@@ -58,8 +58,7 @@ void consolePrintf(const char* format, ...) {
     va_end(args);
 }
 
-void printBanner(Channel channel, const char* name, const char* version,
-                 const char* buildDate) {
+void printBanner(Channel channel, const char* name, const char* version, const char* buildDate) {
     if (channel == Channel::console)
         consolePrintf(consoleBannerFormat, name, version, buildDate);
     else

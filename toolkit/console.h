@@ -17,8 +17,7 @@ InvocationName invocationName(const char* programPath);
 
 [[gnu::format(printf, 1, 2)]] void consolePrintf(const char* format, ...);
 
-void printBanner(Channel channel, const char* name, const char* version,
-                 const char* buildDate);
+void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
 
 // Shows the prompt on the console and waits for one key press, which is
 // neither echoed nor used. Returns at once when there is no terminal.

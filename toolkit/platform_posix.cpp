@@ -211,7 +211,8 @@ void readOneKey(const char* prompt) {
     installKeyWaitHandlers();
     enterNoEcho();
     unsigned char byte = 0;
-    if (readByte(descriptor, byte) && (byte == escape || byte >= 0x80)) drainKeySequence(descriptor);
+    if (readByte(descriptor, byte) && (byte == escape || byte >= 0x80))
+        drainKeySequence(descriptor);
     restoreTerminal();
     removeKeyWaitHandlers();
 }

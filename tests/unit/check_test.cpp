@@ -45,7 +45,8 @@ const ScanCase scanCases[] = {
 TEST(ScanArguments, SelectsTheLastKindAndTheQuietSwitch) {
     for (const ScanCase& c : scanCases) {
         Arguments arguments(c.arguments);
-        const sundial::Invocation got = sundial::scanArguments(arguments.count(), arguments.vector());
+        const sundial::Invocation got =
+            sundial::scanArguments(arguments.count(), arguments.vector());
         EXPECT_EQ(got.kind, c.kind) << testing::PrintToString(c.arguments);
         EXPECT_EQ(got.display, c.display) << testing::PrintToString(c.arguments);
     }

@@ -43,12 +43,9 @@ struct ReadingCase {
 // the instant of the reading an hour earlier; none gives an instant of
 // 01:00 to 01:59 standard time on the October one.
 const ReadingCase readingCases[] = {
-    {1980, 1, 1, 0, 0, 0, 315550800},
-    {1992, 4, 5, 1, 30, 0, 702455400},
-    {1992, 4, 5, 2, 30, 0, 702455400},
-    {1992, 4, 5, 3, 30, 0, 702459000},
-    {1992, 10, 25, 1, 30, 0, 719991000},
-    {1992, 10, 25, 2, 30, 0, 719998200},
+    {1980, 1, 1, 0, 0, 0, 315550800},     {1992, 4, 5, 1, 30, 0, 702455400},
+    {1992, 4, 5, 2, 30, 0, 702455400},    {1992, 4, 5, 3, 30, 0, 702459000},
+    {1992, 10, 25, 1, 30, 0, 719991000},  {1992, 10, 25, 2, 30, 0, 719998200},
     {2038, 1, 18, 22, 14, 7, 2147483647},
 };
 
@@ -57,8 +54,8 @@ TEST_F(WithZone, ClockReadingsGiveTheirCalendarSeconds) {
     for (const ReadingCase& c : readingCases) {
         const CalendarSeconds got = toolkit::clockToCalendarSeconds(
             date(c.year, c.month, c.day), time(c.hours, c.minutes, c.seconds));
-        EXPECT_EQ(got, c.seconds1970) << c.year << "-" << c.month << "-" << c.day << " "
-                                      << c.hours << ":" << c.minutes;
+        EXPECT_EQ(got, c.seconds1970)
+            << c.year << "-" << c.month << "-" << c.day << " " << c.hours << ":" << c.minutes;
     }
     // Hundredths never count.
     EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1992, 4, 5), time(1, 30, 0, 99)), 702455400);
@@ -186,7 +183,8 @@ int readingsOfTheDayComeBack(CalendarSeconds t) {
         const bool same = fields.hours == hour && fields.minutes == 30 && fields.seconds == 15 &&
                           fields.dayOfMonth == day.day && fields.month + 1 == day.month &&
                           d.year == day.year && d.month == day.month && d.day == day.day &&
-                          c.hours == hour && c.minutes == 30 && c.seconds == 15 && c.hundredths == 0;
+                          c.hours == hour && c.minutes == 30 && c.seconds == 15 &&
+                          c.hundredths == 0;
         if (!same && !isAprilGap(day, reading, fields)) {
             ++failures;
             ADD_FAILURE() << "the reading " << day.year << "-" << int(day.month) << "-"
@@ -223,7 +221,8 @@ void walkHours(int firstYear, int lastYear, const char* posixZone) {
                             f.dayOfYear == expected.tm_yday && f.isDaylight == expected.tm_isdst;
         if (!agrees) {
             ++failures;
-            ADD_FAILURE() << "breakDownLocal(" << t << ") differs from the C library at " << instant;
+            ADD_FAILURE() << "breakDownLocal(" << t << ") differs from the C library at "
+                          << instant;
         }
 
         if (f.hours == 0) failures += readingsOfTheDayComeBack(t);

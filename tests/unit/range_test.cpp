@@ -16,7 +16,7 @@ struct RangeCase {
     int weekday;
     int hours;
     int minutes;
-    int result;            // the level, or illegal
+    int result;             // the level, or illegal
     std::string rest = "";  // what the message shows after an illegal day
 };
 

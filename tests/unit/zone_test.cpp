@@ -77,19 +77,31 @@ struct DaylightCase {
 const DaylightCase daylightCases[] = {
     // 1992: first Sunday of April is 5 April (day 95), last Sunday of
     // October 25 October (day 298).
-    {1, 95, 22, false}, {2, 95, 22, true},  {23, 94, 22, false},
-    {1, 298, 22, true}, {2, 298, 22, false}, {0, 297, 22, true}, {0, 299, 22, false},
+    {1, 95, 22, false},
+    {2, 95, 22, true},
+    {23, 94, 22, false},
+    {1, 298, 22, true},
+    {2, 298, 22, false},
+    {0, 297, 22, true},
+    {0, 299, 22, false},
     // 1986, the April rule's last year with the last Sunday: 27 April is
     // day 116, 6 April day 95.
-    {1, 116, 16, false}, {2, 116, 16, true}, {23, 95, 16, false},
+    {1, 116, 16, false},
+    {2, 116, 16, true},
+    {23, 95, 16, false},
     // 1987: 5 April is day 94.
-    {1, 94, 17, false}, {2, 94, 17, true},
+    {1, 94, 17, false},
+    {2, 94, 17, true},
     // The open months.
-    {12, 0, 22, false}, {12, 89, 22, false},  // 1 January, 30 March 1992
-    {12, 121, 22, true}, {12, 274, 22, true},  // 1 May, 1 October 1992
-    {12, 305, 22, false}, {12, 365, 22, false},  // 1 November, 31 December 1992
+    {12, 0, 22, false},
+    {12, 89, 22, false},  // 1 January, 30 March 1992
+    {12, 121, 22, true},
+    {12, 274, 22, true},  // 1 May, 1 October 1992
+    {12, 305, 22, false},
+    {12, 365, 22, false},  // 1 November, 31 December 1992
     // Days outside any year are never daylight time.
-    {12, -1, 22, false}, {12, 366, 22, false},
+    {12, -1, 22, false},
+    {12, 366, 22, false},
 };
 
 TEST(DaylightRule, FollowsTheChangeSundays) {
