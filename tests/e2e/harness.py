@@ -75,7 +75,8 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
     """Runs argv and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt has been
-    shown and the program waits in no-echo mode. With leave_waiting the run
+    shown and the program waits in no-echo mode. A key that is a number is
+    a signal sent to the program instead. With leave_waiting the run
     ends after the last key by checking that the program still waits, then
     killing it.
     """
@@ -106,7 +107,10 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
                 if pending:
                     prompt, key = pending[0]
                     if prompt in console[searched_from:] and _echo_is_off(slave):
-                        os.write(master, key)
+                        if isinstance(key, int):
+                            proc.send_signal(key)
+                        else:
+                            os.write(master, key)
                         pending.pop(0)
                         searched_from = len(console)
                         continue

@@ -1,0 +1,112 @@
+"""Terminal signals at sundial's key prompts, in a pseudo-terminal."""
+
+import fcntl
+import os
+import select
+import signal
+import subprocess
+import termios
+import time
+import unittest
+
+from harness import FAKETIME_LIB, SUNDIAL, run
+
+FIRST_PROMPT = b"\r\nPress any key for help...."
+LAST_PROMPT = b"\r\nHit any key to end..."
+CLOCK = "2026-12-22 10:15:00"
+
+
+class EndingSignals(unittest.TestCase):
+    def test_each_ends_the_run_with_the_terminal_restored(self):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            for keys in ([(FIRST_PROMPT, number)], [(FIRST_PROMPT, b"k"), (LAST_PROMPT, number)]):
+                with self.subTest(signal=number.name, prompts=len(keys)):
+                    result = run([SUNDIAL], fake=CLOCK, keys=keys)
+                    self.assertEqual(result.code, -number)
+                    self.assertEqual(result.termios_after, result.termios_before)
+
+
+class Shell:
+    """An interactive sh with job control on a pseudo-terminal of its own."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        attributes = termios.tcgetattr(self.slave)
+        attributes[1] &= ~termios.OPOST
+        termios.tcsetattr(self.slave, termios.TCSANOW, attributes)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ", "ENV": "",
+               "TERM": "dumb"}
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        self.proc = subprocess.Popen(
+            ["dash", "-i"], stdin=self.slave, stdout=self.slave, stderr=self.slave, env=env,
+            start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        self.output = b""
+        self.expect(b"$ ")
+
+    def expect(self, text, start=None, echo_off=None, timeout=10.0):
+        """Waits until text shows after position start (default: the end of
+        what was seen), and the terminal's echo is as asked."""
+        start = len(self.output) if start is None else start
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.master], [], [], 0.02)
+            if ready:
+                self.output += os.read(self.master, 65536)
+            if text in self.output[start:] and (echo_off is None or self.echo_off() == echo_off):
+                return
+        raise AssertionError(f"{text!r} did not show; the terminal showed {self.output!r}")
+
+    def echo_off(self):
+        return not termios.tcgetattr(self.slave)[3] & termios.ECHO
+
+    def attributes(self):
+        return termios.tcgetattr(self.slave)
+
+    def type(self, text):
+        os.write(self.master, text)
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+class Suspension(unittest.TestCase):
+    def setUp(self):
+        self.shell = Shell()
+
+    def tearDown(self):
+        self.shell.close()
+
+    def test_ctrl_z_restores_the_terminal_and_fg_returns_to_the_prompt(self):
+        shell = self.shell
+        before = shell.attributes()
+        mark = len(shell.output)
+        shell.type(f"LD_PRELOAD={FAKETIME_LIB} FAKETIME='{CLOCK}' {SUNDIAL}\n".encode())
+        shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
+
+        mark = len(shell.output)
+        shell.type(b"\x1a")  # Ctrl-Z
+        shell.expect(b"Stopped", start=mark)
+        shell.expect(b"$ ", start=mark)
+        self.assertEqual(shell.attributes(), before)
+
+        mark = len(shell.output)
+        shell.type(b"fg\n")
+        shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
+        mark = len(shell.output)
+        shell.type(b"k")
+        shell.expect(LAST_PROMPT, start=mark, echo_off=True)
+        self.assertNotIn(b"k", shell.output[mark:].split(b"\r\n")[0])
+        shell.type(b"k")
+        mark = len(shell.output)
+        shell.type(b"echo status=$?\n")
+        shell.expect(b"status=255", start=mark)
+        self.assertEqual(shell.attributes(), before)
+
+
+if __name__ == "__main__":
+    unittest.main()
