@@ -94,7 +94,7 @@ void installHandler(int signal, void (*handler)(int), struct sigaction* previous
 
 // Ctrl-Z: hand the terminal back as it was, stop, and on resumption show
 // the prompt again and go on waiting in no-echo mode.
-extern "C" void onStopSignal(int) {
+extern "C" void onStopSignal([[maybe_unused]] int signal) {
     const int savedErrno = errno;
     restoreTerminal();
     raiseWithDefault(SIGTSTP);
@@ -109,7 +109,7 @@ extern "C" void onStopSignal(int) {
 }
 
 // A resumption after a stop this process did not see coming (SIGSTOP).
-extern "C" void onContinueSignal(int) {
+extern "C" void onContinueSignal([[maybe_unused]] int signal) {
     const int savedErrno = errno;
     enterNoEcho();
     errno = savedErrno;
