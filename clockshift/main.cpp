@@ -37,6 +37,11 @@ void shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16
     toolkit::calendarSecondsToClock(toolkit::CalendarSeconds(start + shift), date, time);
 }
 
+int usage(const char* name) {
+    std::printf(usageFormat, name);
+    return 0;
+}
+
 // A clock the system did not take is reported, and the shift that took
 // effect, none, is the exit code.
 int reportRefusal(const toolkit::SetClockOutcome& outcome) {
@@ -51,10 +56,7 @@ int reportRefusal(const toolkit::SetClockOutcome& outcome) {
 int main(int argc, char** argv) {
     const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
     toolkit::printBanner(toolkit::Channel::standardOutput, name.text, version, buildDate);
-    if (argc != 2) {
-        std::printf(usageFormat, name.text);
-        return 0;
-    }
+    if (argc != 2) return usage(name.text);
     const std::int16_t hours = toolkit::readNumber(argv[1]);
 
     toolkit::ClockDate date{};

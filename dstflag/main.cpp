@@ -16,12 +16,16 @@ constexpr const char* usageFormat =
 constexpr const char* answerFormat = "\r\n%s Time is in effect (Errorlevel=%d)\r\n";
 constexpr const char* answerNames[2] = {"Standard", "Daylight Savings"};
 
+// Arguments are never interpreted: the usage text is shown and the check
+// goes on all the same.
+void usage(const char* name) { toolkit::consolePrintf(usageFormat, name); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
     toolkit::printBanner(toolkit::Channel::console, name.text, version, buildDate);
-    if (argc > 1) toolkit::consolePrintf(usageFormat, name.text);
+    if (argc > 1) usage(name.text);
 
     const toolkit::TimeFields now = toolkit::breakDownLocal(toolkit::readCalendarSeconds());
     const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),

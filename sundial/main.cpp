@@ -57,7 +57,8 @@ void printTimeLine(const toolkit::TimeFields& now) {
 }
 #pragma GCC diagnostic pop
 
-int showHelp() {
+// The help screen, between its two key prompts.
+int usage() {
     using sundial::kindDescriptions;
     toolkit::waitForKey(firstPrompt);
     toolkit::consolePrintf(
@@ -66,6 +67,12 @@ int showHelp() {
         kindDescriptions[sundial::year], kindDescriptions[sundial::range],
         kindDescriptions[sundial::hourOfDay], kindDescriptions[sundial::minuteOfHour]);
     toolkit::waitForKey(lastPrompt);
+    return errorExitCode;
+}
+
+// Shown even in quiet mode: the script's ranges need mending.
+int illegalDay(const char* rest) {
+    toolkit::consolePrintf(illegalDayFormat, rest);
     return errorExitCode;
 }
 
@@ -81,15 +88,12 @@ int main(int argc, char** argv) {
         toolkit::printBanner(toolkit::Channel::console, name.text, version, buildDate);
         printTimeLine(now);
     }
-    if (invocation.kind == sundial::noKind) return showHelp();
+    if (invocation.kind == sundial::noKind) return usage();
 
     std::int16_t result = 0;
     if (invocation.kind == sundial::range) {
         const sundial::RangeOutcome outcome = sundial::evaluateRanges(argc, argv, now);
-        if (outcome.illegalDay != nullptr) {
-            toolkit::consolePrintf(illegalDayFormat, outcome.illegalDay);
-            return errorExitCode;
-        }
+        if (outcome.illegalDay != nullptr) return illegalDay(outcome.illegalDay);
         result = outcome.level;
     } else {
         result = sundial::fieldResult(invocation.kind, now);
