@@ -24,6 +24,17 @@ STANDIN_LIB = os.environ["STANDIN_LIB"]
 
 UNSET = object()  # TZ not in the environment at all
 
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+
+
+def banner(name, version, build_date, line_end):
+    """The banner every tool starts with, in its channel's line ends."""
+    lines = [b"", f"{name} version {version} compiled {build_date}".encode(),
+             b"Copyright (c) 1991, 1992 the Sundial tools authors.",
+             b"Free software: copy and share it freely; it comes without warranty.",
+             b"Questions and reports: see the README of the Sundial tools.", b""]
+    return line_end.join(lines)
+
 
 @dataclasses.dataclass
 class Run:
@@ -149,6 +160,15 @@ def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None):
     done = subprocess.run(["sh", script, *args], env=env, capture_output=True, timeout=20,
                           stdin=subprocess.DEVNULL, start_new_session=True)
     return done
+
+
+def check_script(test, script, cases):
+    """Runs one of the scripts of tests/scripts at each (clock, what it says)."""
+    for fake, said in cases:
+        with test.subTest(script=script, fake=fake):
+            done = run_script(os.path.join(SCRIPTS, script), fake=fake)
+            test.assertEqual(done.returncode, 0, done.stderr)
+            test.assertEqual(done.stdout.strip(), said)
 
 
 def user_namespace_has_no_rights():

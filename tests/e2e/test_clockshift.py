@@ -4,37 +4,33 @@ Every run is inside an unprivileged user namespace, and but for the one
 test of a real refusal every set-clock call goes to the test's stand-in.
 """
 
-import calendar
 import os
 import time
 import unittest
 
-from harness import UNSET, run_clockshift, user_namespace_has_no_rights
+from harness import UNSET, banner, run_clockshift, user_namespace_has_no_rights
 
-BANNER = (b"\nclockshi version 1.0 compiled Jun 16 1991\n"
-          b"Copyright (c) 1991, 1992 the Sundial tools authors.\n"
-          b"Free software: copy and share it freely; it comes without warranty.\n"
-          b"Questions and reports: see the README of the Sundial tools.\n")
+BANNER = banner("clockshi", "1.0", "Jun 16 1991", b"\n")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
          b"system clock.\n\n")
+
+
+def use_zone(tz):
+    if tz is None or tz is UNSET:
+        os.environ.pop("TZ", None)
+    else:
+        os.environ["TZ"] = tz
+    time.tzset()
 
 
 def wall_clock(seconds, tz):
     """The local reading of an instant under the zone the program had."""
     saved = os.environ.get("TZ")
     try:
-        if tz is UNSET:
-            os.environ.pop("TZ", None)
-        else:
-            os.environ["TZ"] = tz
-        time.tzset()
+        use_zone(tz)
         return time.strftime("%m/%d/%Y %H:%M:%S", time.localtime(seconds))
     finally:
-        if saved is None:
-            os.environ.pop("TZ", None)
-        else:
-            os.environ["TZ"] = saved
-        time.tzset()
+        use_zone(saved)
 
 
 def lines(current, adjusted):

@@ -1,16 +1,10 @@
 """dstflag end to end: the real binary, the clock pinned, a terminal."""
 
-import os
 import unittest
 
-from harness import DSTFLAG, UNSET, run, run_script
+from harness import DSTFLAG, UNSET, banner, check_script, run
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
-
-BANNER = (b"\r\ndstflag version 1.1 compiled Oct 04 1992\r\n"
-          b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
-          b"Free software: copy and share it freely; it comes without warranty.\r\n"
-          b"Questions and reports: see the README of the Sundial tools.\r\n")
+BANNER = banner("dstflag", "1.1", "Oct 04 1992", b"\r\n")
 DAYLIGHT = b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n"
 STANDARD = b"\r\nStandard Time is in effect (Errorlevel=0)\r\n"
 USAGE = (b"\r\nUsage: dstflag\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME is in effect,\r\n"
@@ -46,13 +40,9 @@ class Answer(unittest.TestCase):
         self.assertEqual((result.code, result.stdout, result.stderr), (0, b"", BANNER + STANDARD))
 
     def test_a_script_switches_on_the_answer(self):
-        script = os.path.join(SCRIPTS, "daylight-note.sh")
-        for fake, said in (("2026-07-01 10:15:00", b"summer time: meetings move an hour"),
-                           ("2026-12-22 10:15:00", b"standard time")):
-            with self.subTest(fake=fake):
-                done = run_script(script, fake=fake)
-                self.assertEqual(done.returncode, 0, done.stderr)
-                self.assertEqual(done.stdout.strip(), said)
+        check_script(self, "daylight-note.sh",
+                     [("2026-07-01 10:15:00", b"summer time: meetings move an hour"),
+                      ("2026-12-22 10:15:00", b"standard time")])
 
 
 if __name__ == "__main__":

@@ -1,11 +1,8 @@
 """sundial's range mode end to end: the real binary, the clock pinned."""
 
-import os
 import unittest
 
-from harness import SUNDIAL, run, run_script
-
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+from harness import SUNDIAL, check_script, run
 
 TUESDAY = "2026-12-22"
 SATURDAY = "2026-12-26"
@@ -49,15 +46,11 @@ class RangeMode(unittest.TestCase):
         self.assertEqual((result.code, result.console), (1, b""))
 
     def test_a_script_branches_on_the_level(self):
-        script = os.path.join(SCRIPTS, "backup-window.sh")
-        for fake, said in ((f"{TUESDAY} 12:00:00", b"working hours: backup postponed"),
-                           (f"{TUESDAY} 23:30:00", b"night: full backup"),
-                           (f"{SATURDAY} 12:00:00", b"weekend: full backup"),
-                           (f"{TUESDAY} 19:00:00", b"evening: quick backup")):
-            with self.subTest(fake=fake):
-                done = run_script(script, fake=fake)
-                self.assertEqual(done.returncode, 0, done.stderr)
-                self.assertEqual(done.stdout.strip(), said)
+        check_script(self, "backup-window.sh",
+                     [(f"{TUESDAY} 12:00:00", b"working hours: backup postponed"),
+                      (f"{TUESDAY} 23:30:00", b"night: full backup"),
+                      (f"{SATURDAY} 12:00:00", b"weekend: full backup"),
+                      (f"{TUESDAY} 19:00:00", b"evening: quick backup")])
 
 
 if __name__ == "__main__":

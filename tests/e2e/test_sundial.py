@@ -1,16 +1,10 @@
 """sundial end to end: the real binary, the clock pinned, a terminal."""
 
-import os
 import unittest
 
-from harness import SUNDIAL, UNSET, run, run_script
+from harness import SUNDIAL, UNSET, banner, check_script, run
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
-
-BANNER = (b"\r\nsundial version 2.1a compiled Oct 04 1992\r\n"
-          b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
-          b"Free software: copy and share it freely; it comes without warranty.\r\n"
-          b"Questions and reports: see the README of the Sundial tools.\r\n")
+BANNER = banner("sundial", "2.1a", "Oct 04 1992", b"\r\n")
 
 FIRST_PROMPT = b"\r\nPress any key for help...."
 LAST_PROMPT = b"\r\nHit any key to end..."
@@ -133,13 +127,9 @@ class Redirection(unittest.TestCase):
 
 class Scripts(unittest.TestCase):
     def test_a_script_branches_on_the_hour(self):
-        for fake, said in (("2026-12-22 07:59:00", b"Good morning"),
-                           ("2026-12-22 12:00:00", b"Good afternoon"),
-                           ("2026-12-22 18:30:00", b"Good evening")):
-            with self.subTest(fake=fake):
-                done = run_script(os.path.join(SCRIPTS, "greeting.sh"), fake=fake)
-                self.assertEqual(done.returncode, 0, done.stderr)
-                self.assertEqual(done.stdout.strip(), said)
+        check_script(self, "greeting.sh", [("2026-12-22 07:59:00", b"Good morning"),
+                                           ("2026-12-22 12:00:00", b"Good afternoon"),
+                                           ("2026-12-22 18:30:00", b"Good evening")])
 
 
 if __name__ == "__main__":
