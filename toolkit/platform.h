@@ -17,7 +17,8 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time);
 // printf-style output straight to the console, bytes unchanged.
 void consoleVprintf(const char* format, std::va_list args);
 // One key press from the console, without echo; returns at once when the
-// process has no terminal.
+// process has no terminal. The prompt, already shown, is shown again when
+// the process resumes after a stop (Ctrl-Z).
 void readOneKey(const char* prompt);
 
 // The value of an environment variable, or nullptr when it is not set.

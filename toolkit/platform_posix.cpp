@@ -30,12 +30,19 @@ constexpr int noTerminal = -1;
 constexpr int notOpened = -2;
 int terminal = notOpened;
 
+int openTerminal() {
+    const int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return noTerminal;
+    if (isatty(descriptor) == 0) {
+        close(descriptor);
+        return noTerminal;
+    }
+    return descriptor;
+}
+
 // The controlling terminal, or noTerminal for a process without one.
 int terminalDescriptor() {
-    if (terminal == notOpened) {
-        terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (terminal < 0 || isatty(terminal) == 0) terminal = noTerminal;
-    }
+    if (terminal == notOpened) terminal = openTerminal();
     return terminal;
 }
 
