@@ -79,9 +79,9 @@ std::int16_t limitedLevel(std::int16_t level) {
     return level;
 }
 
-// Reads the days into the spec; returns where the days end, or nullptr
+// Reads the days into the window; returns where the days end, or nullptr
 // with illegalDay set at an unknown keyword.
-const char* readDays(const char* text, RangeSpec& spec, const char*& illegalDay) {
+const char* readDays(const char* text, RangeSpec& window, const char*& illegalDay) {
     while (!endsDays(*text)) {
         const int index = keywordAt(text);
         if (index == noKeyword) {
@@ -89,7 +89,7 @@ const char* readDays(const char* text, RangeSpec& spec, const char*& illegalDay)
             return nullptr;
         }
         for (int day = 0; day < daysPerWeek; ++day)
-            spec.days[day] = spec.days[day] || dayKeywords[index].days[day];
+            window.days[day] = window.days[day] || dayKeywords[index].days[day];
         while (!endsKeyword(*text)) ++text;
         if (*text == '#') ++text;
     }
@@ -97,20 +97,20 @@ const char* readDays(const char* text, RangeSpec& spec, const char*& illegalDay)
 }
 
 // The times and the level after the days, each found by scanning forward.
-void readTimesAndLevel(const char* text, RangeSpec& spec) {
-    spec.start = 0;
-    if (*text == ':') spec.start = toolkit::readNumber(text + 1);
+void readTimesAndLevel(const char* text, RangeSpec& window) {
+    window.start = 0;
+    if (*text == ':') window.start = toolkit::readNumber(text + 1);
     text = advanceTo(text, "-/");
-    spec.end = defaultEnd;
-    if (*text == '-') spec.end = toolkit::readNumber(text + 1);
+    window.end = defaultEnd;
+    if (*text == '-') window.end = toolkit::readNumber(text + 1);
     text = advanceTo(text, "/");
-    if (*text == '/') spec.level = limitedLevel(toolkit::readNumber(text + 1));
+    if (*text == '/') window.level = limitedLevel(toolkit::readNumber(text + 1));
 }
 
-bool holds(const RangeSpec& spec, const toolkit::TimeFields& now) {
-    if (now.weekday < 0 || now.weekday >= daysPerWeek || !spec.days[now.weekday]) return false;
+bool holds(const RangeSpec& window, const toolkit::TimeFields& now) {
+    if (now.weekday < 0 || now.weekday >= daysPerWeek || !window.days[now.weekday]) return false;
     const int clock = now.hours * 100 + now.minutes;
-    return spec.start <= clock && clock <= spec.end;
+    return window.start <= clock && clock <= window.end;
 }
 
 }  // namespace
@@ -122,11 +122,11 @@ RangeOutcome evaluateRanges(int argc, char* const* argv, const toolkit::TimeFiel
         const char* argument = argv[i];
         if (isSwitch(argument)) continue;
         ++ordinal;
-        RangeSpec spec{{}, 0, defaultEnd, ordinal};
-        const char* rest = readDays(argument, spec, outcome.illegalDay);
+        RangeSpec window{{}, 0, defaultEnd, ordinal};
+        const char* rest = readDays(argument, window, outcome.illegalDay);
         if (rest == nullptr) return outcome;
-        readTimesAndLevel(rest, spec);
-        if (holds(spec, now)) outcome.level = spec.level;
+        readTimesAndLevel(rest, window);
+        if (holds(window, now)) outcome.level = window.level;
     }
     return outcome;
 }
