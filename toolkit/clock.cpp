@@ -1,5 +1,6 @@
 #include "clock.h"
 
+#include "characters.h"
 #include "platform.h"
 
 namespace toolkit {
@@ -32,8 +33,6 @@ constexpr int october = 10;
 
 ZoneSettings zone = defaultZone;
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSign(char c) { return c == '+' || c == '-'; }
 
 // Every fourth year is a leap year; right from 1901 to 2099.

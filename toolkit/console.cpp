@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "characters.h"
 #include "platform.h"
 
 namespace toolkit {
@@ -23,7 +24,6 @@ constexpr const char* standardOutputBannerFormat =
     "Questions and reports: see the README of the Sundial tools.\n";
 
 bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Where the final component of a path begins: after the last separator,
 // else after a drive prefix such as "A:".

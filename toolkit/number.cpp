@@ -1,12 +1,8 @@
 #include "number.h"
 
+#include "characters.h"
+
 namespace toolkit {
-namespace {
-
-bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 std::int16_t readNumber(const char* text) {
     while (isWhiteSpace(*text)) ++text;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "platform.h"
 
@@ -55,7 +56,8 @@ struct KeyWait {
 KeyWait keyWait{};
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previousEnding[sizeof endingSignals / sizeof endingSignals[0]];
+constexpr std::size_t endingSignalCount = std::size(endingSignals);
+struct sigaction previousEnding[endingSignalCount];
 struct sigaction previousStop;
 struct sigaction previousContinue;
 
@@ -130,14 +132,14 @@ void installHandler(int signal, void (*handler)(int), struct sigaction* previous
 }
 
 void installKeyWaitHandlers() {
-    for (std::size_t i = 0; i < sizeof endingSignals / sizeof endingSignals[0]; ++i)
+    for (std::size_t i = 0; i < endingSignalCount; ++i)
         installHandler(endingSignals[i], onEndingSignal, &previousEnding[i]);
     installHandler(SIGTSTP, onStopSignal, &previousStop);
     installHandler(SIGCONT, onContinueSignal, &previousContinue);
 }
 
 void removeKeyWaitHandlers() {
-    for (std::size_t i = 0; i < sizeof endingSignals / sizeof endingSignals[0]; ++i)
+    for (std::size_t i = 0; i < endingSignalCount; ++i)
         sigaction(endingSignals[i], &previousEnding[i], nullptr);
     sigaction(SIGTSTP, &previousStop, nullptr);
     sigaction(SIGCONT, &previousContinue, nullptr);
