@@ -12,17 +12,19 @@ using toolkit::ClockDate;
 using toolkit::ClockTime;
 using toolkit::TimeFields;
 
+// Sets TZ for both the C library and the tools' own zone; nullptr unsets it.
+void useZone(const char* tz) {
+    if (tz == nullptr)
+        unsetenv("TZ");
+    else
+        setenv("TZ", tz, 1);
+    tzset();
+    toolkit::loadZone();
+}
+
 // Runs each test under a TZ of its own and puts the process back as it was.
 class WithZone : public testing::Test {
 protected:
-    static void useZone(const char* tz) {
-        if (tz == nullptr)
-            unsetenv("TZ");
-        else
-            setenv("TZ", tz, 1);
-        tzset();
-        toolkit::loadZone();
-    }
     void TearDown() override { useZone(nullptr); }
 };
 
@@ -195,12 +197,10 @@ int readingsOfTheDayComeBack(CalendarSeconds t) {
 }
 
 // Walks every hour from 1980 to 2099: the instants agree with the C
-// library's own conversion under the
-// equivalent POSIX zone, and the readings of every day come back.
+// library's own conversion under the equivalent POSIX zone, and the
+// readings of every day come back.
 void walkHours(int firstYear, int lastYear, const char* posixZone) {
-    setenv("TZ", posixZone, 1);
-    tzset();
-    toolkit::loadZone();
+    useZone(posixZone);
     tm first{};
     first.tm_year = firstYear - 1900;
     first.tm_mday = 1;
