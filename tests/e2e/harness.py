@@ -187,6 +187,9 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True):
     """Runs clockshift inside an unprivileged user namespace, every set-clock
     call caught by the stand-in unless stand_in is False. Returns the run and
     the instants the program asked for, as (seconds, nanoseconds) pairs."""
+    if not stand_in and not user_namespace_has_no_rights():
+        raise AssertionError("without the stand-in clockshift may only run where it holds "
+                             "no capabilities")
     scratch = tempfile.mkdtemp()
     os.chmod(scratch, 0o777)  # the namespace's user is nobody
     record = os.path.join(scratch, "requests")

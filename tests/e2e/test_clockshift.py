@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from harness import UNSET, banner, run_clockshift, user_namespace_has_no_rights
+from harness import UNSET, banner, run_clockshift
 
 BANNER = banner("clockshi", "1.0", "Jun 16 1991", b"\n")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
@@ -89,9 +89,7 @@ class Refusal(unittest.TestCase):
 
     def test_the_system_itself_refuses_a_process_without_the_right(self):
         # No stand-in here: the real call, made by a process that holds no
-        # capabilities, must be refused by the system.
-        if not user_namespace_has_no_rights():
-            self.fail("a user namespace without capabilities is needed for this test")
+        # capabilities (run_clockshift checks that first), must be refused.
         done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", stand_in=False)
         self.assertEqual(done.returncode, 0)
         self.assertEqual(requests, [])
