@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "console.h"
 #include "number.h"
+#include "shift.h"
 
 namespace {
 
@@ -18,23 +19,17 @@ constexpr const char* usageFormat =
 constexpr const char* currentFormat = "Current:  %02d/%02d/%4d %02d:%02d:%02d\n";
 constexpr const char* adjustedFormat = "Adjusted: %02d/%02d/%4d %02d:%02d:%02d\n";
 constexpr const char* refusedFormat = "clockshift: the system clock was not changed: %s\n";
+constexpr const char* readingOutOfRangeFormat =
+    "clockshift: the system clock was not changed: %02d/%02d/%4d is outside 1980 to 2099\n";
+constexpr const char* adjustedOutOfRangeFormat =
+    "clockshift: the system clock was not changed: the adjusted time is outside 1980 to 2099\n";
 constexpr const char* refusedForRightsFormat =
     "clockshift: the system clock was not changed: %s; setting the clock needs administrator "
     "rights\n";
 
-constexpr std::uint32_t secondsPerHour = 3600;
-
 void printReading(const char* format, const toolkit::ClockDate& date,
                   const toolkit::ClockTime& time) {
     std::printf(format, date.month, date.day, date.year, time.hours, time.minutes, time.seconds);
-}
-
-// Shifts go through calendar seconds, so that the zone's daylight rule
-// applies on the way in and on the way out.
-void shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16_t hours) {
-    const auto start = std::uint32_t(toolkit::clockToCalendarSeconds(date, time));
-    const auto shift = std::uint32_t(hours) * secondsPerHour;  // wraps like the 32-bit count
-    toolkit::calendarSecondsToClock(toolkit::CalendarSeconds(start + shift), date, time);
 }
 
 int usage(const char* name) {
@@ -42,18 +37,30 @@ int usage(const char* name) {
     return 0;
 }
 
-// A clock the system did not take is reported, and the shift that took
-// effect, none, is the exit code.
+// A clock that was not set is reported, and the shift that took effect,
+// none, is the exit code.
 int reportRefusal(const toolkit::SetClockOutcome& outcome) {
-    std::fflush(stdout);
     std::fprintf(stderr, outcome.lacksRights ? refusedForRightsFormat : refusedFormat,
                  outcome.reason);
+    return 0;
+}
+
+// The conversions are defined for 1980 to 2099 only: a clock outside them
+// (one that starts at 1970 without a battery, say) is left as it is.
+int reportOutOfRange(clockshift::Shift shift, const toolkit::ClockDate& reading) {
+    if (shift == clockshift::Shift::readingOutOfRange)
+        std::fprintf(stderr, readingOutOfRangeFormat, reading.month, reading.day, reading.year);
+    else
+        std::fprintf(stderr, adjustedOutOfRangeFormat);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The lines on standard output are a report; a reader that goes away
+    // early must not end the run half-way or hide a refusal.
+    toolkit::ignoreClosedOutput();
     const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
     toolkit::printBanner(toolkit::Channel::standardOutput, name.text, version, buildDate);
     if (argc != 2) return usage(name.text);
@@ -63,8 +70,11 @@ int main(int argc, char** argv) {
     toolkit::ClockTime time{};
     toolkit::readClock(date, time);
     printReading(currentFormat, date, time);
-    shiftReading(date, time, hours);
-    printReading(adjustedFormat, date, time);
+    const clockshift::Shift shift = clockshift::shiftReading(date, time, hours);
+    if (shift == clockshift::Shift::done) printReading(adjustedFormat, date, time);
+    // The reading lines show before the clock moves.
+    std::fflush(stdout);
+    if (shift != clockshift::Shift::done) return reportOutOfRange(shift, date);
 
     const toolkit::SetClockOutcome outcome = toolkit::setClock(date, time);
     if (!outcome.taken) return reportRefusal(outcome);

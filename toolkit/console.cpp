@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 #include "characters.h"
@@ -35,6 +36,9 @@ const char* finalComponent(const char* path) {
     return start;
 }
 
+// A UTF-8 continuation byte: the second or a later byte of one character.
+bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
+
 }  // namespace
 
 InvocationName invocationName(const char* programPath) {
@@ -47,7 +51,9 @@ InvocationName invocationName(const char* programPath) {
     for (; *end != '\0'; ++end)
         if (*end == '.') lastDot = end;
     if (lastDot != nullptr) end = lastDot;
-    for (int i = 0; i < nameLength && start + i < end; ++i) name.text[i] = start[i];
+    std::ptrdiff_t length = end - start < nameLength ? end - start : nameLength;
+    while (length > 0 && start + length < end && continuesCharacter(start[length])) --length;
+    for (std::ptrdiff_t i = 0; i < length; ++i) name.text[i] = start[i];
     return name;
 }
 
@@ -64,6 +70,8 @@ void printBanner(Channel channel, const char* name, const char* version, const c
     else
         std::printf(standardOutputBannerFormat, name, version, buildDate);
 }
+
+void ignoreClosedOutput() { platform::ignoreClosedOutput(); }
 
 void waitForKey(const char* prompt) {
     consolePrintf("%s", prompt);

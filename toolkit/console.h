@@ -12,12 +12,17 @@ struct InvocationName {
 };
 
 // The tool's name from its program path: the final path component without
-// its extension, cut to eight characters. nullptr gives the empty name.
+// its extension, cut to eight bytes or fewer so that no UTF-8 character is
+// split. nullptr gives the empty name.
 InvocationName invocationName(const char* programPath);
 
 [[gnu::format(printf, 1, 2)]] void consolePrintf(const char* format, ...);
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
+
+// Writes to an output that its reader has closed fail from then on instead
+// of ending the process.
+void ignoreClosedOutput();
 
 // Shows the prompt on the console and waits for one key press, which is
 // neither echoed nor used. Returns at once when there is no terminal.

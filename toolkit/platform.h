@@ -21,6 +21,10 @@ void consoleVprintf(const char* format, std::va_list args);
 // the process resumes after a stop (Ctrl-Z).
 void readOneKey(const char* prompt);
 
+// Writes to a pipe or socket whose reader has gone fail with an error
+// instead of ending the process.
+void ignoreClosedOutput();
+
 // The value of an environment variable, or nullptr when it is not set.
 const char* environmentValue(const char* name);
 

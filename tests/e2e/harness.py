@@ -81,13 +81,28 @@ def _read_available(master, wait):
         return b""
 
 
+def _press(key, proc, master, slave):
+    if isinstance(key, int):
+        proc.send_signal(key)
+    elif isinstance(key, tuple):
+        for piece in key:
+            os.write(master, piece)
+            time.sleep(0.01)
+    elif callable(key):
+        key(proc, slave)
+    else:
+        os.write(master, key)
+
+
 def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
         timeout=10.0, leave_waiting=False):
     """Runs argv and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt has been
     shown and the program waits in no-echo mode. A key that is a number is
-    a signal sent to the program instead. With leave_waiting the run
+    a signal sent to the program instead; a tuple of byte strings is typed
+    piece by piece, 10 ms apart, as a slow link delivers one key; a callable
+    is called with the process and the terminal. With leave_waiting the run
     ends after the last key by checking that the program still waits, then
     killing it.
     """
@@ -118,10 +133,7 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
                 if pending:
                     prompt, key = pending[0]
                     if prompt in console[searched_from:] and _echo_is_off(slave):
-                        if isinstance(key, int):
-                            proc.send_signal(key)
-                        else:
-                            os.write(master, key)
+                        _press(key, proc, master, slave)
                         pending.pop(0)
                         searched_from = len(console)
                         continue
@@ -183,10 +195,11 @@ def user_namespace_has_no_rights():
     return False
 
 
-def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True):
+def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False):
     """Runs clockshift inside an unprivileged user namespace, every set-clock
     call caught by the stand-in unless stand_in is False. Returns the run and
-    the instants the program asked for, as (seconds, nanoseconds) pairs."""
+    the instants the program asked for, as (seconds, nanoseconds) pairs.
+    With stdout_closed, standard output is a pipe whose reader has gone."""
     if not stand_in and not user_namespace_has_no_rights():
         raise AssertionError("without the stand-in clockshift may only run where it holds "
                              "no capabilities")
@@ -200,12 +213,22 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True):
     if stand_in:
         env["LD_PRELOAD"] = STANDIN_LIB + ":" + env.get("LD_PRELOAD", "")
     argv = ["unshare", "--user", "--", CLOCKSHIFT, *args]
-    # Standard output to a file, as a user's redirection would have it.
-    with tempfile.TemporaryFile() as out:
-        done = subprocess.run(argv, env=env, stdout=out, stderr=subprocess.PIPE, timeout=20,
-                              stdin=subprocess.DEVNULL, start_new_session=True)
-        out.seek(0)
-        done.stdout = out.read()
+    if stdout_closed:
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            done = subprocess.run(argv, env=env, stdout=writer, stderr=subprocess.PIPE,
+                                  timeout=20, stdin=subprocess.DEVNULL, start_new_session=True)
+        finally:
+            os.close(writer)
+        done.stdout = b""
+    else:
+        # Standard output to a file, as a user's redirection would have it.
+        with tempfile.TemporaryFile() as out:
+            done = subprocess.run(argv, env=env, stdout=out, stderr=subprocess.PIPE, timeout=20,
+                                  stdin=subprocess.DEVNULL, start_new_session=True)
+            out.seek(0)
+            done.stdout = out.read()
     requests = []
     if os.path.exists(record):
         with open(record) as f:

@@ -75,6 +75,49 @@ class Shift(unittest.TestCase):
                                  (0, BANNER + USAGE, b"", []))
 
 
+OUTSIDE = b"clockshift: the system clock was not changed: "
+
+
+class OutsideTheYears(unittest.TestCase):
+    def test_a_clock_outside_1980_to_2099_is_left_alone(self):
+        cases = [
+            # hours, clock, TZ, current, what stderr says
+            ("-1", "1980-01-01 00:30:00", "GMT0", "01/01/1980 00:30:00",
+             b"the adjusted time is outside 1980 to 2099"),
+            ("1", "2099-12-31 23:30:00", UNSET, "12/31/2099 23:30:00",
+             b"the adjusted time is outside 1980 to 2099"),
+            ("1", "1970-01-01 00:00:00", UNSET, "01/01/1970 00:00:00",
+             b"01/01/1970 is outside 1980 to 2099"),
+            ("0", "2200-01-01 00:00:00", UNSET, "01/01/2200 00:00:00",
+             b"01/01/2200 is outside 1980 to 2099"),
+            ("1", "2100-02-28 23:30:00", UNSET, "02/28/2100 23:30:00",
+             b"02/28/2100 is outside 1980 to 2099"),
+        ]
+        for hours, fake, tz, current, reason in cases:
+            with self.subTest(hours=hours, fake=fake):
+                done, requests = run_clockshift([hours], fake=fake, tz=tz)
+                self.assertEqual(done.stdout, BANNER + f"Current:  {current}\n".encode())
+                self.assertEqual(done.stderr, OUTSIDE + reason + b"\n")
+                self.assertEqual((done.returncode, requests), (0, []))
+
+    def test_the_last_hour_of_the_years_is_inside(self):
+        done, requests = run_clockshift(["1"], fake="2099-12-31 22:30:00", tz="GMT0")
+        self.assertEqual(done.stdout, lines("12/31/2099 22:30:00", "12/31/2099 23:30:00"))
+        self.assertEqual((done.returncode, len(requests)), (1, 1))
+
+
+class ClosedOutput(unittest.TestCase):
+    def test_a_reader_that_has_gone_neither_ends_the_run_nor_hides_the_refusal(self):
+        done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", refuse_with=1,
+                                        stdout_closed=True)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
+                         b"Operation not permitted; setting the clock needs administrator rights\n")
+        self.assertEqual(len(requests), 1)
+        done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", stdout_closed=True)
+        self.assertEqual((done.returncode, done.stderr, len(requests)), (2, b"", 1))
+
+
 class Refusal(unittest.TestCase):
     def test_a_refused_clock_is_reported_and_ends_with_zero(self):
         for error, reason in ((1, b"Operation not permitted; setting the clock needs administrator rights"),
