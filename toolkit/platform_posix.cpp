@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 
 #include "platform.h"
 
@@ -55,9 +54,23 @@ struct KeyWait {
 };
 KeyWait keyWait{};
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::size_t endingSignalCount = std::size(endingSignals);
-struct sigaction previousEnding[endingSignalCount];
+// Every signal whose default action ends the process, so that none leaves
+// the terminal without echo; the real-time signals are added at run time.
+constexpr int endingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+// One saved action per signal number.
+struct sigaction previousEnding[NSIG];
 struct sigaction previousStop;
 struct sigaction previousContinue;
 
@@ -131,16 +144,24 @@ void installHandler(int signal, void (*handler)(int), struct sigaction* previous
     sigaction(signal, &action, previous);
 }
 
+// A signal the caller chose to ignore stays ignored.
+void installEndingHandler(int signal) {
+    installHandler(signal, onEndingSignal, &previousEnding[signal]);
+    if (previousEnding[signal].sa_handler == SIG_IGN)
+        sigaction(signal, &previousEnding[signal], nullptr);
+}
+
 void installKeyWaitHandlers() {
-    for (std::size_t i = 0; i < endingSignalCount; ++i)
-        installHandler(endingSignals[i], onEndingSignal, &previousEnding[i]);
+    for (const int signal : endingSignals) installEndingHandler(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installEndingHandler(signal);
     installHandler(SIGTSTP, onStopSignal, &previousStop);
     installHandler(SIGCONT, onContinueSignal, &previousContinue);
 }
 
 void removeKeyWaitHandlers() {
-    for (std::size_t i = 0; i < endingSignalCount; ++i)
-        sigaction(endingSignals[i], &previousEnding[i], nullptr);
+    for (const int signal : endingSignals) sigaction(signal, &previousEnding[signal], nullptr);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        sigaction(signal, &previousEnding[signal], nullptr);
     sigaction(SIGTSTP, &previousStop, nullptr);
     sigaction(SIGCONT, &previousContinue, nullptr);
 }
@@ -225,6 +246,8 @@ void readOneKey(const char* prompt) {
     restoreTerminal();
     removeKeyWaitHandlers();
 }
+
+void ignoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
 const char* environmentValue(const char* name) { return std::getenv(name); }
 

@@ -16,14 +16,51 @@ LAST_PROMPT = b"\r\nHit any key to end..."
 CLOCK = "2026-12-22 10:15:00"
 
 
+# Every signal whose default action ends the process; the first four are
+# sent at either prompt.
+ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGALRM,
+          signal.SIGUSR1, signal.SIGUSR2, signal.SIGPIPE, signal.SIGXCPU, signal.SIGXFSZ,
+          signal.SIGVTALRM, signal.SIGPROF, signal.SIGABRT, signal.SIGRTMIN + 2]
+
+
 class EndingSignals(unittest.TestCase):
     def test_each_ends_the_run_with_the_terminal_restored(self):
-        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
-            for keys in ([(FIRST_PROMPT, number)], [(FIRST_PROMPT, b"k"), (LAST_PROMPT, number)]):
-                with self.subTest(signal=number.name, prompts=len(keys)):
-                    result = run([SUNDIAL], fake=CLOCK, keys=keys)
+        for index, number in enumerate(ENDING):
+            at_both = [[(FIRST_PROMPT, b"k"), (LAST_PROMPT, number)]] if index < 4 else []
+            for keys in [[(FIRST_PROMPT, number)]] + at_both:
+                with self.subTest(signal=number, prompts=len(keys)):
+                    result = run([SUNDIAL], fake=CLOCK, keys=keys, extra_env={"ASAN_OPTIONS":
+                                 "handle_abort=0:disable_coredump=1:verify_asan_link_order=0"})
                     self.assertEqual(result.code, -number)
                     self.assertEqual(result.termios_after, result.termios_before)
+
+
+def stop_and_resume_with_echo(proc, slave):
+    """SIGSTOP, the terminal put back to echo meanwhile (as a shell does for
+    a stopped job), then SIGCONT."""
+    proc.send_signal(signal.SIGSTOP)
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        with open(f"/proc/{proc.pid}/stat") as stat:
+            if stat.read().rsplit(")", 1)[1].split()[0] == "T":
+                break
+        time.sleep(0.01)
+    attributes = termios.tcgetattr(slave)
+    attributes[3] |= termios.ECHO | termios.ICANON
+    termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    proc.send_signal(signal.SIGCONT)
+
+
+class StopWithoutWarning(unittest.TestCase):
+    def test_sigcont_after_sigstop_turns_echo_off_again(self):
+        # The empty prompt waits for echo to be off again before the key.
+        result = run([SUNDIAL], fake=CLOCK,
+                     keys=[(FIRST_PROMPT, stop_and_resume_with_echo), (b"", b"k"),
+                           (LAST_PROMPT, b"k")])
+        self.assertEqual(result.code, 255)
+        self.assertTrue(result.console.split(FIRST_PROMPT)[1].startswith(b"\r\nUsage"))
+        self.assertTrue(result.console.endswith(LAST_PROMPT))  # neither key echoed
+        self.assertEqual(result.termios_after, result.termios_before)
 
 
 class Shell:

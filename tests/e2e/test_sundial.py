@@ -13,6 +13,29 @@ ARROW_UP = b"\x1b[A"
 # Tuesday 22 December 2026.
 TUESDAY_1015 = "2026-12-22 10:15:00"
 
+USAGE = (b"\r\nUsage: sundial {type} [range1  ...]\r\n"
+         b"Sundial returns an errorlevel based on the command line parameters:\r\n"
+         b"\r\n"
+         b" {type} Errorlevel or meaning\r\n"
+         b"    /Q  Meaning: quiet mode - no display to the console\r\n"
+         b"    /T  Errorlevel: Quarter hour of day (1-96)\r\n"
+         b"    /W  Errorlevel: Day of week (1-7)\r\n"
+         b"    /D  Errorlevel: Day of month (1-31)\r\n"
+         b"    /M  Errorlevel: Month of year (1-12)\r\n"
+         b"    /Y  Errorlevel: Year (0-99)\r\n"
+         b"    /R  Errorlevel: Range number (see note below!)\r\n"
+         b"    /H  Errorlevel: Hour of day (0-23)\r\n"
+         b"    /:  Errorlevel: :Minute of hour (0-59)\r\n"
+         b"  Range mode returns the range number of the first argument that\r\n"
+         b"  matches the current time of day.  The arguments are of the form\r\n"
+         b"     dd#dd#dd:ssss-eeee/l     where dd is a day of the week (enough\r\n"
+         b"  letters to be unique (SU, M, TU, W, TH, F, SA) or WK (Mon-Fri) or\r\n"
+         b"  WN (Sat,Sun) or A (all).  Days may be \"or-ed\" together with #:\r\n"
+         b"  M#W#F.  ssss is the start time (default: 0), eeee is the end time\r\n"
+         b"  (default:2400), and l is the errorlevel (default: ordinal number of\r\n"
+         b"  range within the command line, 1st range = errorlevel 1, etc.).  Error\r\n"
+         b"  level 0 is returned if NO ranges match!\r\n")
+
 
 class Kinds(unittest.TestCase):
     def test_each_kind_gives_its_value_and_result_line(self):
@@ -45,6 +68,15 @@ class Kinds(unittest.TestCase):
         self.assertIn(b"\r\nRuntime: Sun 01/02/100 03:04:05\r\n", result.console)
         self.assertEqual(result.code, 100)
 
+    def test_time_line_names_each_weekday(self):
+        names = [b"Sun", b"Mon", b"Tue", b"Wed", b"Thu", b"Fri", b"Sat"]
+        for day, name in zip(range(20, 27), names):
+            with self.subTest(day=day):
+                result = run([SUNDIAL, "/W"], fake=f"2026-12-{day} 08:09:10")
+                self.assertIn(b"\r\nRuntime: " + name + f" 12/{day}/126 08:09:10\r\n".encode(),
+                              result.console)
+                self.assertEqual(result.code, day - 19)
+
     def test_quiet_prints_nothing(self):
         result = run([SUNDIAL, "/Q", "/H"], fake="2026-12-22 14:30:00")
         self.assertEqual((result.code, result.console, result.stdout, result.stderr),
@@ -74,22 +106,20 @@ class HelpScreen(unittest.TestCase):
         result = run([SUNDIAL], fake=TUESDAY_1015,
                      keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
         self.assertEqual(result.code, 255)
-        self.assertTrue(result.console.startswith(BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
-                                                  + FIRST_PROMPT + b"\r\nUsage: sundial {type} [range1  ...]\r\n"))
-        self.assertIn(b"    /T  Errorlevel: Quarter hour of day (1-96)\r\n", result.console)
-        self.assertIn(b"    /R  Errorlevel: Range number (see note below!)\r\n", result.console)
-        self.assertIn(b"    /:  Errorlevel: :Minute of hour (0-59)\r\n", result.console)
-        self.assertTrue(result.console.endswith(b"  level 0 is returned if NO ranges match!\r\n"
-                                                + LAST_PROMPT), result.console)
-        self.assertNotIn(b"[A", result.console)  # no echo, nor of the arrow's tail
-        self.assertNotIn(b"x", result.console.split(FIRST_PROMPT)[1].split(b"\r\nUsage")[0])
+        # Byte for byte, and nothing echoed, not even the arrow's tail.
+        self.assertEqual(result.console, BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
+                         + FIRST_PROMPT + USAGE + LAST_PROMPT)
         self.assertEqual(result.termios_after, result.termios_before)
 
-    def test_one_key_press_is_not_enough(self):
-        result = run([SUNDIAL, "/X"], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, ARROW_UP)],
-                     leave_waiting=True)
-        self.assertTrue(result.still_waiting)
-        self.assertTrue(result.console.endswith(LAST_PROMPT))
+    def test_a_key_of_several_bytes_ends_one_prompt_only(self):
+        keys = [("arrow", ARROW_UP), ("UTF-8 character", "é".encode()),
+                ("arrow over a slow link", (b"\x1b", b"[", b"A"))]
+        for what, key in keys:
+            with self.subTest(key=what):
+                result = run([SUNDIAL, "/X"], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, key)],
+                             leave_waiting=True)
+                self.assertTrue(result.still_waiting)
+                self.assertTrue(result.console.endswith(USAGE + LAST_PROMPT))
 
     def test_quiet_alone_still_shows_banner_time_and_help(self):
         result = run([SUNDIAL, "/Q"], fake=TUESDAY_1015,

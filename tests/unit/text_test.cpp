@@ -49,6 +49,12 @@ const NameCase nameCases[] = {
     {"sundial", "sundial"},
     {"/usr/local/bin/clockshift", "clockshi"},
     {"  ./build/dstflag", "dstflag"},
+    {"  sundial", "sundial"},
+    {"  A:DSTFLAG.EXE", "DSTFLAG"},
+    // Cut at eight bytes or fewer, never inside a UTF-8 character.
+    {"/usr/local/bin/\u65e5\u672c\u8a9e\u30c4\u30fc\u30eb", "\u65e5\u672c"},
+    {"/opt/abcdefg\u00e9.exe", "abcdefg"},
+    {"/opt/abcdef\u00e9.exe", "abcdef\u00e9"},
     {"/opt/tools.d/sundial", "sundial"},  // a dot in a directory is no extension
     {"/usr/bin/", ""},
     {"", ""},
