@@ -46,8 +46,10 @@ constexpr int errorExitCode = 255;
 
 // The '0' flag beside '-' has no effect: "%-02.2d" prints at least two
 // digits, left-aligned. The text stays as the tool has always written it.
+#if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
+#endif
 constexpr const char* timeLineFormat =
     "\r\nRuntime: %s %-02.2d/%-02.2d/%-02.2d %-02.2d:%-02.2d:%-02.2d\r\n";
 
@@ -55,7 +57,9 @@ void printTimeLine(const toolkit::TimeFields& now) {
     toolkit::consolePrintf(timeLineFormat, weekdayNames[now.weekday], now.month + 1, now.dayOfMonth,
                            now.yearsSince1900, now.hours, now.minutes, now.seconds);
 }
+#if defined(__GNUC__)
 #pragma GCC diagnostic pop
+#endif
 
 // The help screen, between its two key prompts.
 int usage() {

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "clock.h"
+#include "environment.h"
 
 namespace {
 
@@ -14,10 +15,7 @@ using toolkit::TimeFields;
 
 // Sets TZ for both the C library and the tools' own zone; nullptr unsets it.
 void useZone(const char* tz) {
-    if (tz == nullptr)
-        unsetenv("TZ");
-    else
-        setenv("TZ", tz, 1);
+    tests::setZoneVariable(tz);
     tzset();
     toolkit::loadZone();
 }
@@ -161,6 +159,7 @@ TEST_F(WithZone, ReadingsOutsideTheCalendarStayInsideTheTables) {
     }
 }
 
+#ifndef _WIN32
 // The reading from 02:00 to 02:59 on the April change Sunday comes back an
 // hour earlier as standard time.
 bool isAprilGap(const ClockDate& d, const ClockTime& t, const TimeFields& after) {
@@ -233,5 +232,6 @@ TEST_F(WithZone, EveryHourFrom1980To2099AgreesWithTheCLibrary) {
     walkHours(1980, 1986, "EST5EDT,M4.5.0/2,M10.5.0/3");
     walkHours(1987, 2099, "EST5EDT,M4.1.0/2,M10.5.0/3");
 }
+#endif  // the C library's POSIX zone rules are glibc's
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "environment.h"
 #include "shift.h"
 
 namespace {
@@ -44,16 +45,9 @@ const ShiftCase shiftCases[] = {
     {nullptr, {2200, 1, 1, 0, 0, 0}, 0, Shift::readingOutOfRange, {2200, 1, 1, 0, 0, 0}},
 };
 
-void useZone(const char* tz) {
-    if (tz == nullptr)
-        unsetenv("TZ");
-    else
-        setenv("TZ", tz, 1);
-}
-
 TEST(ShiftReading, StaysWithinTheClockYears) {
     for (const ShiftCase& c : shiftCases) {
-        useZone(c.tz);
+        tests::setZoneVariable(c.tz);
         ClockDate date{std::int16_t(c.from.year), std::int8_t(c.from.day),
                        std::int8_t(c.from.month)};
         ClockTime time{std::uint8_t(c.from.minutes), std::uint8_t(c.from.hours), 0,
@@ -68,7 +62,7 @@ TEST(ShiftReading, StaysWithinTheClockYears) {
             std::tie(c.to.year, c.to.month, c.to.day, c.to.hours, c.to.minutes, c.to.seconds))
             << c.from.year << "-" << c.from.month << "-" << c.from.day << " by " << c.hours;
     }
-    useZone(nullptr);
+    tests::setZoneVariable(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "clock.h"
+#include "environment.h"
 
 namespace {
 
@@ -54,14 +55,14 @@ TEST(ZoneText, LoadsTheSettingsItDescribes) {
 }
 
 TEST(LoadZone, ReadsTzOfTheMomentOnEveryLoad) {
-    ASSERT_EQ(setenv("TZ", "PST8PDT", 1), 0);
+    tests::setZoneVariable("PST8PDT");
     toolkit::loadZone();
     EXPECT_EQ(toolkit::zoneSettings().offsetSeconds, 28800);
-    ASSERT_EQ(setenv("TZ", "GMT0", 1), 0);
+    tests::setZoneVariable("GMT0");
     toolkit::loadZone();
     EXPECT_EQ(toolkit::zoneSettings().offsetSeconds, 0);
     EXPECT_FALSE(toolkit::zoneSettings().daylight);
-    ASSERT_EQ(unsetenv("TZ"), 0);
+    tests::setZoneVariable(nullptr);
     toolkit::loadZone();
     EXPECT_EQ(toolkit::zoneSettings().offsetSeconds, 18000);
     EXPECT_TRUE(toolkit::zoneSettings().daylight);

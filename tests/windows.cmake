@@ -1,0 +1,32 @@
+# The Windows programs' tests, run under Wine in a prefix of the build's own
+# that the first test makes and the last one stops.
+set(wine_prefix ${CMAKE_BINARY_DIR}/wine/prefix)
+set(wine_environment
+  "WINEPREFIX=${wine_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;PYTHONDONTWRITEBYTECODE=1")
+
+add_test(NAME wine_prefix_start COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix start)
+add_test(NAME wine_prefix_stop COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix stop)
+set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
+
+add_test(NAME unit_tests COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/run $<TARGET_FILE:unit_tests>)
+set_tests_properties(unit_tests PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "${wine_environment}")
+
+# Starts a command line in the console and reports its whole exit code.
+add_executable(launch wine/launch.c)
+
+# The set-clock stand-in is a library of the host's, loaded into Wine itself.
+find_program(HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(standin ${CMAKE_CURRENT_BINARY_DIR}/setclock_standin.so)
+add_custom_command(OUTPUT ${standin}
+  COMMAND ${HOST_CC} -shared -fPIC -O2 -o ${standin} ${CMAKE_CURRENT_SOURCE_DIR}/standin/setclock_standin.c
+  DEPENDS standin/setclock_standin.c)
+add_custom_target(setclock_standin ALL DEPENDS ${standin})
+
+foreach(suite sundial dstflag clockshift batch)
+  add_test(NAME e2e_windows_${suite}
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_windows_${suite}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+  set_tests_properties(e2e_windows_${suite} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT
+    "${wine_environment};SUNDIAL_EXE=$<TARGET_FILE:sundial>;DSTFLAG_EXE=$<TARGET_FILE:dstflag>;CLOCKSHIFT_EXE=$<TARGET_FILE:clockshift>;LAUNCH_EXE=$<TARGET_FILE:launch>;FAKETIME_LIB=${FAKETIME_LIB};STANDIN_LIB=${standin};WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine;WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}")
+endforeach()
