@@ -16,9 +16,10 @@ import tempfile
 import termios
 import time
 
-SUNDIAL = os.environ["SUNDIAL_BIN"]
-DSTFLAG = os.environ["DSTFLAG_BIN"]
-CLOCKSHIFT = os.environ["CLOCKSHIFT_BIN"]
+# The POSIX programs; the Windows suites name theirs in wine.py.
+SUNDIAL = os.environ.get("SUNDIAL_BIN", "")
+DSTFLAG = os.environ.get("DSTFLAG_BIN", "")
+CLOCKSHIFT = os.environ.get("CLOCKSHIFT_BIN", "")
 FAKETIME_LIB = os.environ["FAKETIME_LIB"]
 STANDIN_LIB = os.environ["STANDIN_LIB"]
 
@@ -183,9 +184,15 @@ def check_script(test, script, cases):
             test.assertEqual(done.stdout.strip(), said)
 
 
-def user_namespace_has_no_rights():
+# Wine must write its prefix, so under Wine the namespace's user is mapped
+# (to an ordinary user, not root): it still holds no capabilities.
+NAMESPACE = ["unshare", "--user"]
+WINE_NAMESPACE = ["unshare", "--user", "--map-user=1000", "--map-group=1000"]
+
+
+def user_namespace_has_no_rights(namespace=NAMESPACE):
     """True when a process in a fresh user namespace holds no capabilities."""
-    done = subprocess.run(["unshare", "--user", "cat", "/proc/self/status"],
+    done = subprocess.run([*namespace, "cat", "/proc/self/status"],
                           capture_output=True, text=True, timeout=10)
     if done.returncode != 0:
         return False
@@ -195,24 +202,41 @@ def user_namespace_has_no_rights():
     return False
 
 
-def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False):
+def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
+                   windows=None):
     """Runs clockshift inside an unprivileged user namespace, every set-clock
     call caught by the stand-in unless stand_in is False. Returns the run and
     the instants the program asked for, as (seconds, nanoseconds) pairs.
-    With stdout_closed, standard output is a pipe whose reader has gone."""
-    if not stand_in and not user_namespace_has_no_rights():
-        raise AssertionError("without the stand-in clockshift may only run where it holds "
-                             "no capabilities")
+    With stdout_closed, standard output is a pipe whose reader has gone.
+
+    windows: run clockshift.exe under Wine instead, always with the stand-in
+    loaded into Wine itself: a dict with the Windows command line to start
+    ("command", default clockshift.exe with args) and optionally "WINEPATH".
+    The run's code is then the Windows exit code."""
+    namespace = WINE_NAMESPACE if windows is not None else NAMESPACE
+    if (not stand_in or windows is not None) and not user_namespace_has_no_rights(namespace):
+        raise AssertionError("clockshift may only run where it holds no capabilities")
+    if windows is not None and not stand_in:
+        raise AssertionError("under Wine clockshift runs with the stand-in only")
     scratch = tempfile.mkdtemp()
-    os.chmod(scratch, 0o777)  # the namespace's user is nobody
+    os.chmod(scratch, 0o777)  # the namespace's user is not root
     record = os.path.join(scratch, "requests")
     extra = {"SETCLOCK_STANDIN_RECORD": record}
     if refuse_with is not None:
         extra["SETCLOCK_STANDIN_ERRNO"] = str(refuse_with)
-    env = environment(fake, tz, extra)
+    if windows is not None:
+        import wine  # pylint: disable=import-outside-toplevel
+        code_file = os.path.join(scratch, "code")
+        command = windows.get("command") or " ".join([wine.windows_path(wine.CLOCKSHIFT), *args])
+        if "WINEPATH" in windows:
+            extra["WINEPATH"] = windows["WINEPATH"]
+        env = wine.environment(fake, extra, prefix=wine.clockshift_prefix())
+        argv = [*namespace, "--", *wine.launch_argv(code_file, command, tz)]
+    else:
+        env = environment(fake, tz, extra)
+        argv = [*namespace, "--", CLOCKSHIFT, *args]
     if stand_in:
         env["LD_PRELOAD"] = STANDIN_LIB + ":" + env.get("LD_PRELOAD", "")
-    argv = ["unshare", "--user", "--", CLOCKSHIFT, *args]
     if stdout_closed:
         reader, writer = os.pipe()
         os.close(reader)
@@ -223,12 +247,19 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
             os.close(writer)
         done.stdout = b""
     else:
-        # Standard output to a file, as a user's redirection would have it.
-        with tempfile.TemporaryFile() as out:
-            done = subprocess.run(argv, env=env, stdout=out, stderr=subprocess.PIPE, timeout=20,
+        # Standard output to a file, as a user's redirection would have it;
+        # standard error to a file too, since Wine's background processes
+        # would hold a pipe open.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            done = subprocess.run(argv, env=env, stdout=out, stderr=err, timeout=60,
                                   stdin=subprocess.DEVNULL, start_new_session=True)
             out.seek(0)
-            done.stdout = out.read()
+            err.seek(0)
+            done.stdout, done.stderr = out.read(), err.read()
+    if windows is not None:
+        code_file = os.path.join(scratch, "code")
+        done.returncode = wine.read_code(code_file)[0]
+        os.unlink(code_file)
     requests = []
     if os.path.exists(record):
         with open(record) as f:

@@ -11,14 +11,17 @@ USAGE = (b"\r\nUsage: dstflag\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME i
          b"                to 0 if STANDARD TIME is in effect\r\n")
 
 
+# clock, exit code
+ANSWER_CASES = [
+    ("1992-04-04 12:00:00", 0), ("1992-04-05 00:30:00", 1),
+    ("1992-10-24 23:59:00", 1), ("1992-10-25 00:00:00", 0),
+    ("2026-12-22 10:15:00", 0), ("2026-07-01 10:15:00", 1),
+]
+
+
 class Answer(unittest.TestCase):
     def test_answers_by_the_date_rule(self):
-        cases = [
-            ("1992-04-04 12:00:00", 0), ("1992-04-05 00:30:00", 1),
-            ("1992-10-24 23:59:00", 1), ("1992-10-25 00:00:00", 0),
-            ("2026-12-22 10:15:00", 0), ("2026-07-01 10:15:00", 1),
-        ]
-        for fake, code in cases:
+        for fake, code in ANSWER_CASES:
             with self.subTest(fake=fake):
                 result = run([DSTFLAG], fake=fake)
                 self.assertEqual(result.code, code)

@@ -37,22 +37,25 @@ USAGE = (b"\r\nUsage: sundial {type} [range1  ...]\r\n"
          b"  level 0 is returned if NO ranges match!\r\n")
 
 
+# switch, clock, exit code, result line
+KIND_CASES = [
+    ("/T", "2026-12-22 10:44:09", 43, b"Quarter hour of day (1-96): 43\r\n"),
+    ("/T", "2026-12-22 00:00:00", 1, b"Quarter hour of day (1-96): 1\r\n"),
+    ("-t", "2026-12-22 23:59:59", 96, b"Quarter hour of day (1-96): 96\r\n"),
+    ("/D", "2026-12-22 10:15:00", 22, b"Day of month (1-31): 22\r\n"),
+    ("/W", "2026-12-22 10:15:00", 3, b"Day of week (1-7): 3\r\n"),
+    ("/M", "2026-12-22 10:15:00", 12, b"Month of year (1-12): 12\r\n"),
+    ("/Y", "1992-10-04 09:05:00", 92, b"Year (0-99): 92\r\n"),
+    ("/Y", "2026-12-22 10:15:00", 126, b"Year (0-99): 126\r\n"),
+    ("/H", "2026-12-22 14:30:00", 14, b"Hour of day (0-23): 14\r\n"),
+    ("/:", "2026-12-22 14:30:00", 30, b":Minute of hour (0-59): 30\r\n"),
+    ("/R", "2026-12-22 14:30:00", 0, b"Range number: 0\r\n"),
+]
+
+
 class Kinds(unittest.TestCase):
     def test_each_kind_gives_its_value_and_result_line(self):
-        cases = [
-            ("/T", "2026-12-22 10:44:09", 43, b"Quarter hour of day (1-96): 43\r\n"),
-            ("/T", "2026-12-22 00:00:00", 1, b"Quarter hour of day (1-96): 1\r\n"),
-            ("-t", "2026-12-22 23:59:59", 96, b"Quarter hour of day (1-96): 96\r\n"),
-            ("/D", "2026-12-22 10:15:00", 22, b"Day of month (1-31): 22\r\n"),
-            ("/W", "2026-12-22 10:15:00", 3, b"Day of week (1-7): 3\r\n"),
-            ("/M", "2026-12-22 10:15:00", 12, b"Month of year (1-12): 12\r\n"),
-            ("/Y", "1992-10-04 09:05:00", 92, b"Year (0-99): 92\r\n"),
-            ("/Y", "2026-12-22 10:15:00", 126, b"Year (0-99): 126\r\n"),
-            ("/H", "2026-12-22 14:30:00", 14, b"Hour of day (0-23): 14\r\n"),
-            ("/:", "2026-12-22 14:30:00", 30, b":Minute of hour (0-59): 30\r\n"),
-            ("/R", "2026-12-22 14:30:00", 0, b"Range number: 0\r\n"),
-        ]
-        for switch, fake, code, line in cases:
+        for switch, fake, code, line in KIND_CASES:
             with self.subTest(switch=switch, fake=fake):
                 result = run([SUNDIAL, switch], fake=fake)
                 self.assertEqual(result.code, code)

@@ -1,0 +1,63 @@
+"""clockshift.exe under Wine, only ever through the tests' clockshift runner:
+inside a user namespace without capabilities, the set-clock stand-in loaded
+into Wine itself. Debian's Wine refuses every SetLocalTime with error 1314
+before it reaches the host's clock, so the refusal is tested for real; the
+shift arithmetic is shared code, tested on POSIX."""
+
+import unittest
+
+import wine
+from harness import UNSET, banner, run_clockshift
+
+BANNER = banner("clockshi", "1.0", "Jun 16 1991", b"\r\n")
+USAGE = (b"\r\nUsage: clockshi n\r\nwhere n is the number of hours (positive or negative) to "
+         b"adjust the\r\nsystem clock.\r\n\r\n")
+REFUSED = (b"clockshift: the system clock was not changed: Privilege not held; "
+           b"setting the clock needs administrator rights\r\n")
+
+
+def tearDownModule():
+    wine.stop_clockshift_prefix()
+
+
+def lines(current, adjusted):
+    return BANNER + f"Current:  {current}\r\nAdjusted: {adjusted}\r\n".encode()
+
+
+class Refusal(unittest.TestCase):
+    def test_the_refusal_is_reported_and_the_exit_code_is_zero(self):
+        cases = [
+            # hours, clock, TZ, current, adjusted
+            ("2", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 12:15:00"),
+            ("-1", "1992-04-05 03:30:00", UNSET, "04/05/1992 03:30:00", "04/05/1992 01:30:00"),
+            ("-5", "2026-10-25 04:00:00", "GMT0", "10/25/2026 04:00:00", "10/24/2026 23:00:00"),
+        ]
+        for hours, fake, tz, current, adjusted in cases:
+            with self.subTest(hours=hours, fake=fake):
+                done, requests = run_clockshift([hours], fake=fake, tz=tz, windows={})
+                self.assertEqual(done.stdout, lines(current, adjusted))  # text mode: CR LF
+                self.assertEqual(done.stderr, REFUSED)
+                self.assertEqual((done.returncode, requests), (0, []))
+
+    def test_outside_the_years_the_clock_is_not_even_tried(self):
+        done, requests = run_clockshift(["-1"], fake="1980-01-01 00:30:00", tz="GMT0", windows={})
+        self.assertEqual(done.stdout, BANNER + b"Current:  01/01/1980 00:30:00\r\n")
+        self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
+                         b"the adjusted time is outside 1980 to 2099\r\n")
+        self.assertEqual(done.returncode, 0)
+
+
+class Usage(unittest.TestCase):
+    def test_the_codes_are_0_to_255_as_a_batch_file_sees_them(self):
+        # The usage text ends with 0; 255 would be -1 as a 32-bit code.
+        for args in ([], ["1", "2"]):
+            with self.subTest(args=args):
+                command = " ".join([wine.windows_path(wine.CLOCKSHIFT), *args])
+                done, requests = run_clockshift(args, fake="2026-12-22 10:15:00",
+                                                windows={"command": command})
+                self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
+                                 (0, BANNER + USAGE, b"", []))
+
+
+if __name__ == "__main__":
+    unittest.main()

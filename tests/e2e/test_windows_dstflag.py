@@ -1,0 +1,33 @@
+"""dstflag.exe under Wine."""
+
+import unittest
+
+import wine
+from harness import banner
+from test_dstflag import ANSWER_CASES, DAYLIGHT, STANDARD, USAGE
+
+BANNER = banner("dstflag", "1.1", "Oct 04 1992", b"\r\n")
+DSTFLAG = wine.windows_path(wine.DSTFLAG)
+
+
+class Answer(unittest.TestCase):
+    def test_answers_by_the_date_rule_on_the_console(self):
+        for fake, code in ANSWER_CASES:
+            with self.subTest(fake=fake):
+                result = wine.run(DSTFLAG, fake=fake)
+                self.assertEqual(result.code, code)
+                self.assertEqual(result.console, wine.screen(BANNER + (DAYLIGHT if code else STANDARD)))
+                self.assertEqual((result.stdout, result.stderr), (b"", b""))
+
+    def test_any_argument_adds_the_usage_text_and_still_answers(self):
+        result = wine.run(f"{DSTFLAG} /?", fake="2026-07-01 10:15:00")
+        self.assertEqual(result.code, 1)
+        self.assertEqual(result.console, wine.screen(BANNER + USAGE + DAYLIGHT))
+
+    def test_without_a_console_the_text_goes_to_standard_error_as_written(self):
+        result = wine.run(DSTFLAG, fake="2026-12-22 10:15:00", terminal=False)
+        self.assertEqual((result.code, result.stdout, result.stderr), (0, b"", BANNER + STANDARD))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,131 @@
+"""sundial.exe under Wine: the console, the keys, the arguments, the codes."""
+
+import os
+import unittest
+
+import wine
+from harness import banner
+from test_range import WORKING_HOURS_CASES
+from test_sundial import KIND_CASES, USAGE
+
+BANNER = banner("sundial", "2.1a", "Oct 04 1992", b"\r\n")
+FIRST_PROMPT = b"Press any key for help...."
+LAST_PROMPT = b"Hit any key to end..."
+TUESDAY_1015 = "2026-12-22 10:15:00"
+SUNDIAL = wine.windows_path(wine.SUNDIAL)
+ARROW_UP = b"\x1b[A"
+
+
+def shown(text):
+    """What the screen shows for console text."""
+    return wine.screen(text)
+
+
+class Kinds(unittest.TestCase):
+    def test_each_kind_gives_its_value_and_result_line(self):
+        for switch, fake, code, line in KIND_CASES:
+            with self.subTest(switch=switch, fake=fake):
+                result = wine.run(f"{SUNDIAL} {switch}", fake=fake)
+                self.assertEqual(result.code, code)
+                self.assertEqual(result.console[:5], shown(BANNER)[:5])
+                self.assertEqual(result.console[-1], shown(line)[-1])
+                self.assertEqual((result.stdout, result.stderr), (b"", b""))
+
+    def test_time_line_and_quiet(self):
+        result = wine.run(f"{SUNDIAL} /H", fake="1992-10-04 09:05:00")
+        self.assertEqual(result.console, shown(BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
+                                               b"Hour of day (0-23): 9\r\n"))
+        quiet = wine.run(f"{SUNDIAL} /Q /H", fake="2026-12-22 14:30:00")
+        self.assertEqual((quiet.code, quiet.console, quiet.stdout, quiet.stderr),
+                         (14, [], b"", b""))
+
+    def test_tz_is_the_tools_zone_only(self):
+        # The hour is Windows' own clock whatever TZ says, but for the April
+        # change hour of the tools' own rule.
+        for tz in ("GMT0", "EST5EDT", "CET-1CEST,M3.5.0,M10.5.0/3", "NST3:30NDT"):
+            with self.subTest(tz=tz):
+                result = wine.run(f"{SUNDIAL} /Q /H", fake="2026-07-01 16:42:00", tz=tz)
+                self.assertEqual(result.code, 16)
+        self.assertEqual(wine.run(f"{SUNDIAL} /Q /H", fake="2026-04-05 02:30:00").code, 1)
+        self.assertEqual(wine.run(f"{SUNDIAL} /Q /H", fake="2026-04-05 02:30:00",
+                                  tz="GMT0").code, 2)
+
+    def test_codes_of_255_and_more(self):
+        # The result line shows the whole value; the exit code stops at 255.
+        result = wine.run(f"{SUNDIAL} /R A/300", fake=TUESDAY_1015)
+        self.assertEqual(result.code, 255)
+        self.assertEqual(result.console[-1], b"Range number: 255")
+        result = wine.run(f"{SUNDIAL} /Q /R X", fake=TUESDAY_1015)
+        self.assertEqual((result.code, result.console), (255, [b"Illegal day specified: X"]))
+
+
+class Arguments(unittest.TestCase):
+    def test_the_name_is_argv0_as_passed(self):
+        folder = os.path.dirname(wine.SUNDIAL)
+        for command, name in (("SUNDIAL /H", b"SUNDIAL"), ("sundial.exe /H", b"sundial"),
+                              (f"{SUNDIAL} /H", b"sundial"), (f'"{SUNDIAL}" /H', b"sundial")):
+            with self.subTest(command=command):
+                result = wine.run(command, fake=TUESDAY_1015, cwd=folder)
+                self.assertEqual(result.console[1], name + b" version 2.1a compiled Oct 04 1992")
+
+    def test_quotes_are_removed_and_wildcards_stay(self):
+        result = wine.run(f'{SUNDIAL} /Q "/:"', fake="2026-12-22 14:37:00")
+        self.assertEqual(result.code, 37)
+        # A wildcard expanded into file names would be read as days.
+        result = wine.run(f"{SUNDIAL} /Q /R *", fake=TUESDAY_1015, cwd=os.path.dirname(wine.SUNDIAL))
+        self.assertEqual((result.code, result.console), (255, [b"Illegal day specified: *"]))
+
+    def test_range_mode_chooses_among_windows(self):
+        for fake, level in WORKING_HOURS_CASES:
+            with self.subTest(fake=fake):
+                result = wine.run(f"{SUNDIAL} /Q /R WK:0800-1700 WN/2", fake=fake)
+                self.assertEqual((result.code, result.console), (level, []))
+
+
+class HelpScreen(unittest.TestCase):
+    def test_an_arrow_and_a_key_end_the_two_prompts(self):
+        result = wine.run(SUNDIAL, fake=TUESDAY_1015,
+                          keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
+        self.assertEqual(result.code, 255)
+        self.assertEqual(result.console,
+                         shown(BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n\r\n"
+                               + FIRST_PROMPT + USAGE + b"\r\n" + LAST_PROMPT))
+        self.assertEqual(result.mode_after, result.mode_before)
+        self.assertEqual(result.termios_after, result.termios_before)
+
+    def test_each_prompt_waits_for_a_key_of_its_own(self):
+        for what, key in (("letter", b"k"), ("arrow", ARROW_UP), ("function key", b"\x1bOP"),
+                          ("UTF-8 character", "é".encode())):
+            with self.subTest(key=what):
+                result = wine.run(f"{SUNDIAL} /X", fake=TUESDAY_1015, keys=[(FIRST_PROMPT, key)],
+                                  leave_waiting=True, then=[(b"", b"k")])
+                self.assertTrue(result.still_waiting)
+                self.assertEqual(result.code, 255)
+
+    def test_a_release_or_a_modifier_alone_is_no_key(self):
+        result = wine.run(f"{SUNDIAL} /X", fake=TUESDAY_1015, non_keys=True,
+                          leave_waiting=True, then=[(b"", b"a"), (LAST_PROMPT, b"b")])
+        self.assertTrue(result.still_waiting)
+        self.assertEqual(result.code, 255)
+        # Only the real key ended the first prompt.
+        self.assertIn(b"Usage: sundial {type} [range1  ...]", result.console)
+
+    def test_ctrl_c_at_a_prompt_leaves_the_console_mode_as_it_was(self):
+        for keys in ([(FIRST_PROMPT, b"\x03")], [(FIRST_PROMPT, b"k"), (LAST_PROMPT, b"\x03")]):
+            with self.subTest(prompts=len(keys)):
+                result = wine.run(SUNDIAL, fake=TUESDAY_1015, keys=keys)
+                self.assertIn(result.code, wine.CONTROL_C_CODES)
+                self.assertEqual(result.mode_after, result.mode_before)
+                self.assertEqual(result.termios_after, result.termios_before)
+
+    def test_without_a_console_it_does_not_wait(self):
+        result = wine.run(SUNDIAL, fake=TUESDAY_1015, terminal=False, timeout=20)
+        self.assertEqual(result.code, 255)
+        self.assertEqual(result.stdout, b"")
+        # Standard error in binary mode: CR LF as written.
+        self.assertEqual(result.stderr, BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n\r\n"
+                         + FIRST_PROMPT + USAGE + b"\r\n" + LAST_PROMPT)
+
+
+if __name__ == "__main__":
+    unittest.main()

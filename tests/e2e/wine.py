@@ -1,0 +1,330 @@
+"""Runs the Windows programs under Wine the way cmd and a user's console do.
+
+Wine shows console text only on a terminal, so the console is a pseudo-
+terminal of the test's own. Wine redraws what a program writes, so console
+text is compared line by line as the screen shows it. Exit codes come from
+the Windows side (launch.exe writes them to a file), since Wine's own exit
+status keeps only their low 8 bits. Standard output and standard error are
+files, never pipes: Wine's background processes would hold a pipe open.
+The clock is pinned with libfaketime, which reaches GetLocalTime.
+"""
+
+import dataclasses
+import fcntl
+import os
+import re
+import select
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+
+from harness import FAKETIME_LIB, UNSET
+
+SUNDIAL = os.environ["SUNDIAL_EXE"]
+DSTFLAG = os.environ["DSTFLAG_EXE"]
+CLOCKSHIFT = os.environ["CLOCKSHIFT_EXE"]
+LAUNCH = os.environ["LAUNCH_EXE"]
+SCRATCH = os.environ["WINE_SCRATCH"]
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+
+# How Windows ends a process at Ctrl-C; Debian's Wine ends it with 0.
+CONTROL_C_CODES = (0xC000013A, 0)
+ROWS, COLUMNS = 60, 120
+
+
+def windows_path(path):
+    """The path as a Windows program sees it (Wine's Z: is the root)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def environment(fake=None, extra=None, prefix=None):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/root"),
+           "WINEPREFIX": prefix or os.environ["WINEPREFIX"], "WINEDEBUG": "-all",
+           "WINEDLLOVERRIDES": "mscoree,mshtml=",
+           "LANG": "C.UTF-8"}  # a terminal's bytes are UTF-8, one character a key
+    if fake is not None:
+        # Wine's own waits use the monotonic clock, which must keep running.
+        env.update(FAKETIME=fake, DONT_FAKE_MONOTONIC="1", LD_PRELOAD=FAKETIME_LIB)
+    env.update(extra or {})
+    return env
+
+
+def launch_argv(code_file, command_line, tz=UNSET, non_keys=None, output=None):
+    """wine launch.exe, which starts command_line in its console, with TZ
+    set for it unless UNSET (the Unix side of the tests has no TZ), and
+    with output = (stdout file, stderr file) as its standard handles."""
+    argv = ["wine", LAUNCH, windows_path(code_file)]
+    if tz is not UNSET:
+        argv.append(f"TZ={tz}")
+    if output is not None:
+        argv += ["--stdout", windows_path(output[0]), "--stderr", windows_path(output[1])]
+    if non_keys is not None:
+        argv += ["--non-keys", windows_path(non_keys)]
+    return argv + [command_line]
+
+
+def read_code(code_file):
+    """The child's exit code and the console input mode before and after."""
+    with open(code_file) as f:
+        code, before, after = f.read().split()
+    return int(code), before, after
+
+
+_CONTROL = re.compile(rb"\x1b\[([0-9;?]*)([@-~])")
+
+
+def screen(raw):
+    """The lines a terminal shows for raw output: control sequences carried
+    out (cursor moves, erasures), trailing blanks and empty last lines gone."""
+    lines = [bytearray()]
+    row = col = top = 0
+
+    def put(byte):
+        line = lines[row]
+        if len(line) < col:
+            line.extend(b" " * (col - len(line)))
+        if col < len(line):
+            line[col] = byte
+        else:
+            line.append(byte)
+
+    def goto(new_row):
+        nonlocal row, top
+        row = max(0, new_row)
+        while len(lines) <= row:
+            lines.append(bytearray())
+        top = max(top, row - ROWS + 1)
+
+    i = 0
+    while i < len(raw):
+        match = _CONTROL.match(raw, i)
+        if match:
+            params, final = match.group(1).decode(), match.group(2)
+            numbers = [int(p) if p.isdigit() else 0 for p in params.lstrip("?").split(";")]
+            n = max(numbers[0], 1) if numbers else 1
+            if final in (b"H", b"f"):
+                goto(top + max(numbers[0], 1) - 1 if numbers else top)
+                col = (max(numbers[1], 1) - 1) if len(numbers) > 1 else 0
+            elif final == b"A":
+                goto(row - n)
+            elif final == b"B":
+                goto(row + n)
+            elif final == b"C":
+                col += n
+            elif final == b"D":
+                col = max(0, col - n)
+            elif final == b"G":
+                col = n - 1
+            elif final == b"K":
+                del lines[row][col:]
+            elif final == b"X":
+                line = lines[row]
+                line[col:col + n] = b" " * len(line[col:col + n])
+            elif final == b"J" and numbers and numbers[0] == 2:
+                for r in range(top, len(lines)):
+                    lines[r] = bytearray()
+            i = match.end()
+            continue
+        byte = raw[i]
+        i += 1
+        if byte == 0x1b:
+            i += 1  # a two-byte escape such as ESC 7
+        elif byte == 0x0d:
+            col = 0
+        elif byte == 0x0a:
+            goto(row + 1)
+        elif byte == 0x08:
+            col = max(0, col - 1)
+        elif byte >= 0x20 or byte == 0x09:
+            put(byte)
+            col += 1
+    shown = [bytes(line).rstrip(b" ") for line in lines]
+    while shown and not shown[-1]:
+        shown.pop()
+    return shown
+
+
+def plain(raw):
+    """The console text without control sequences, for finding prompts."""
+    return _CONTROL.sub(b"", raw).replace(b"\r", b"")
+
+
+@dataclasses.dataclass
+class Run:
+    code: int
+    console: list        # the lines the screen shows
+    stdout: bytes
+    stderr: bytes
+    mode_before: str     # the console input mode, hexadecimal
+    mode_after: str
+    termios_before: list
+    termios_after: list
+    still_waiting: bool = False
+
+
+def _press(key, proc, master):
+    if isinstance(key, tuple):
+        for piece in key:
+            os.write(master, piece)
+            time.sleep(0.01)
+    elif callable(key):
+        key(proc, master)
+    else:
+        os.write(master, key)
+
+
+def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting=False,
+        then=(), non_keys=False, cwd=None, extra_env=None, timeout=30.0):
+    """Runs command_line (as cmd would pass it) and returns what it showed.
+
+    keys: (prompt, key) pairs; each key is typed once the prompt shows on
+    the console; a tuple of byte strings is typed 10 ms a piece, a callable
+    is called with the process and the terminal. With leave_waiting the
+    run checks, after the last key, that the program still waits, and then
+    types the keys of then, which must end it. non_keys has launch.exe put a
+    key release, a lone Shift and a lone Ctrl into the console input.
+    """
+    os.makedirs(SCRATCH, exist_ok=True)
+    scratch = tempfile.mkdtemp(dir=SCRATCH)
+    code_file = os.path.join(scratch, "code")
+    marker = os.path.join(scratch, "non-keys") if non_keys else None
+    out_path, err_path = os.path.join(scratch, "out"), os.path.join(scratch, "err")
+    argv = launch_argv(code_file, command_line, tz, marker, (out_path, err_path))
+    env = environment(fake, extra_env)
+    wine_log = os.path.join(scratch, "wine")  # Wine's own words, if any
+    if not terminal:
+        with open(wine_log, "wb") as log:
+            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                    env=env, cwd=cwd, start_new_session=True)
+            proc.wait(timeout=timeout)
+        raw, before, after, still_waiting = b"", [], [], False
+    else:
+        raw, before, after, still_waiting = _run_in_terminal(
+            argv, env, cwd, list(keys), leave_waiting, list(then), marker, timeout)
+    with open(out_path, "rb") as f:
+        stdout = f.read()
+    with open(err_path, "rb") as f:
+        stderr = f.read()
+    code, mode_before, mode_after = read_code(code_file)
+    return Run(code, screen(raw), stdout, stderr, mode_before, mode_after, before, after,
+               still_waiting)
+
+
+def wait_for_non_keys(marker):
+    def wait(proc, master):
+        deadline = time.monotonic() + 10
+        while not os.path.exists(marker):
+            if time.monotonic() > deadline:
+                raise AssertionError("launch.exe wrote no input records")
+            time.sleep(0.05)
+    return wait
+
+
+def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeout):
+    master, slave = os.openpty()
+    try:
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        attributes = termios.tcgetattr(slave)
+        attributes[1] &= ~termios.OPOST  # bytes exactly as Wine wrote them
+        termios.tcsetattr(slave, termios.TCSANOW, attributes)
+        before = termios.tcgetattr(slave)
+        proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, cwd=cwd,
+                                start_new_session=True,
+                                preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        raw = b""
+        searched_from = 0
+        deadline = time.monotonic() + timeout
+        still_waiting = False
+        if marker is not None:
+            pending.insert(0, (b"", wait_for_non_keys(marker)))
+        while True:
+            raw += _read_available(master, 0.02)
+            if pending:
+                prompt, key = pending[0]
+                shown = plain(raw)
+                if prompt in shown[searched_from:]:
+                    time.sleep(0.2)  # the program is in its key wait
+                    _press(key, proc, master)
+                    pending.pop(0)
+                    searched_from = len(shown)
+                    continue
+            elif leave_waiting:
+                time.sleep(1.0)
+                raw += _read_available(master, 0.05)
+                still_waiting = proc.poll() is None
+                leave_waiting = False
+                pending, then = then, []
+                continue
+            if proc.poll() is not None:
+                break
+            if time.monotonic() > deadline:
+                os.killpg(proc.pid, 9)
+                proc.wait()
+                raise AssertionError(f"{argv} did not end within {timeout} s; "
+                                     f"showed {plain(raw)!r}")
+        while True:
+            more = _read_available(master, 0.05)
+            if not more:
+                break
+            raw += more
+        after = termios.tcgetattr(slave)
+    finally:
+        os.close(master)
+        os.close(slave)
+    return raw, before, after, still_waiting
+
+
+def _read_available(master, wait):
+    ready, _, _ = select.select([master], [], [], wait)
+    if not ready:
+        return b""
+    try:
+        return os.read(master, 65536)
+    except OSError:
+        return b""
+
+
+def run_batch(script, fake, args=(), tz=UNSET, terminal=False, cwd=None, keys=()):
+    """Runs one of tests/scripts/*.bat with Wine's cmd, sundial and dstflag on
+    its PATH (clockshift only ever runs through run_clockshift)."""
+    dirs = ";".join(windows_path(os.path.dirname(p)) for p in (SUNDIAL, DSTFLAG))
+    command = f"cmd /c {windows_path(os.path.join(SCRIPTS, script))}"
+    if args:
+        command += " " + " ".join(args)
+    return run(command, fake=fake, tz=tz, terminal=terminal, cwd=cwd, keys=keys,
+               extra_env={"WINEPATH": dirs})
+
+
+_clockshift_prefix = {"ready": False}
+
+
+def clockshift_prefix():
+    """The prefix of clockshift's runs, made once inside the kind of user
+    namespace they run in (Wine uses only a prefix that its user owns), with
+    the set-clock stand-in loaded from the start."""
+    from harness import STANDIN_LIB, WINE_NAMESPACE  # pylint: disable=import-outside-toplevel
+    path = os.environ["WINE_CLOCKSHIFT_PREFIX"]  # one for each suite, which may run at once
+    if not _clockshift_prefix["ready"]:
+        os.makedirs(path, exist_ok=True)
+        env = environment(prefix=path)
+        env["LD_PRELOAD"] = STANDIN_LIB
+        with open(path + ".log", "wb") as log:
+            # The server may still run from the last time (it outlives its
+            # last client by a minute).
+            subprocess.run([*WINE_NAMESPACE, "--", "sh", "-c", "wineserver -p60; wineboot -i"],
+                           env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                           timeout=180, check=True)
+        _clockshift_prefix["ready"] = True
+    return path
+
+
+def stop_clockshift_prefix():
+    from harness import WINE_NAMESPACE  # pylint: disable=import-outside-toplevel
+    if _clockshift_prefix["ready"]:
+        env = environment(prefix=clockshift_prefix())
+        subprocess.run([*WINE_NAMESPACE, "--", "wineserver", "-k"], env=env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        _clockshift_prefix["ready"] = False
