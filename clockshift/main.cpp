@@ -51,7 +51,7 @@ int reportOutOfRange(clockshift::Shift shift, const toolkit::ClockDate& reading)
     if (shift == clockshift::Shift::readingOutOfRange)
         std::fprintf(stderr, readingOutOfRangeFormat, reading.month, reading.day, reading.year);
     else
-        std::fprintf(stderr, adjustedOutOfRangeFormat);
+        std::fputs(adjustedOutOfRangeFormat, stderr);
     return 0;
 }
 

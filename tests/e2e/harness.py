@@ -203,7 +203,7 @@ def user_namespace_has_no_rights(namespace=NAMESPACE):
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
-                   windows=None):
+                   windows=None, program=None):
     """Runs clockshift inside an unprivileged user namespace, every set-clock
     call caught by the stand-in unless stand_in is False. Returns the run and
     the instants the program asked for, as (seconds, nanoseconds) pairs.
@@ -212,7 +212,8 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
     windows: run clockshift.exe under Wine instead, always with the stand-in
     loaded into Wine itself: a dict with the Windows command line to start
     ("command", default clockshift.exe with args) and optionally "WINEPATH".
-    The run's code is then the Windows exit code."""
+    The run's code is then the Windows exit code. program: another
+    clockshift than the build's (an installed or packaged one)."""
     namespace = WINE_NAMESPACE if windows is not None else NAMESPACE
     if (not stand_in or windows is not None) and not user_namespace_has_no_rights(namespace):
         raise AssertionError("clockshift may only run where it holds no capabilities")
@@ -234,7 +235,7 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         argv = [*namespace, "--", *wine.launch_argv(code_file, command, tz)]
     else:
         env = environment(fake, tz, extra)
-        argv = [*namespace, "--", CLOCKSHIFT, *args]
+        argv = [*namespace, "--", program or CLOCKSHIFT, *args]
     if stand_in:
         env["LD_PRELOAD"] = STANDIN_LIB + ":" + env.get("LD_PRELOAD", "")
     if stdout_closed:

@@ -1,0 +1,12 @@
+# Debian's hardening flags (fortify, stack protector, relro), as
+# dpkg-buildflags gives them for a package build, and bind-now: full relro
+# costs about 16,000 instructions a run (139k against 155k for
+# sundial /Q /H, most of it the loader's), and clockshift is meant to run
+# with root rights through sudo, where a read-only GOT matters.
+foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+  execute_process(COMMAND dpkg-buildflags --get ${kind} OUTPUT_VARIABLE flags
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(debian_${kind} "${flags}")
+endforeach()
+string(APPEND CMAKE_CXX_FLAGS " ${debian_CPPFLAGS} ${debian_CXXFLAGS}")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " ${debian_LDFLAGS} -Wl,-z,now")

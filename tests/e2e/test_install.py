@@ -1,0 +1,48 @@
+"""cmake --install into a prefix of the test's own, and each installed tool
+run once."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+from harness import banner, run, run_clockshift
+
+BUILD = os.environ["BUILD_DIR"]
+INSTALLED = {
+    "bin/sundial", "bin/dstflag", "bin/clockshift",
+    "share/man/man1/sundial.1", "share/man/man1/dstflag.1", "share/man/man1/clockshift.1",
+    "share/doc/sundial-tools/README.md", "share/doc/sundial-tools/LICENSE",
+    "share/doc/sundial-tools/examples/greeting.sh",
+    "share/doc/sundial-tools/examples/backup-window.sh",
+    "share/doc/sundial-tools/examples/daylight-note.sh",
+}
+
+
+class Install(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = tempfile.mkdtemp()
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", cls.prefix], check=True,
+                       capture_output=True, timeout=60)
+
+    def test_puts_the_tools_pages_and_docs_in_place(self):
+        found = {os.path.relpath(os.path.join(folder, name), self.prefix)
+                 for folder, _, names in os.walk(self.prefix) for name in names}
+        self.assertEqual(found, INSTALLED)
+
+    def test_each_installed_tool_runs(self):
+        bin_dir = os.path.join(self.prefix, "bin")
+        result = run([os.path.join(bin_dir, "sundial"), "/Q", "/H"], fake="2026-12-22 14:30:00")
+        self.assertEqual((result.code, result.console), (14, b""))
+        result = run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
+                     terminal=False)
+        self.assertEqual(result.code, 1)
+        done, requests = run_clockshift(["1"], fake="2026-12-22 10:15:00",
+                                        program=os.path.join(bin_dir, "clockshift"))
+        self.assertEqual((done.returncode, len(requests)), (1, 1))
+        self.assertTrue(done.stdout.startswith(banner("clockshi", "1.0", "Jun 16 1991", b"\n")))
+
+
+if __name__ == "__main__":
+    unittest.main()
