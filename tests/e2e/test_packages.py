@@ -1,0 +1,138 @@
+"""The Debian package and the Windows archive of build/packages, unpacked
+into folders of the test's own (never into this machine's /usr), checked
+and run: each packaged tool once, each page rendered, and one batch file of
+the archive under Wine. Run by tools/package."""
+
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+PACKAGES = os.path.join(ROOT, "build", "packages")
+WORK = os.path.join(PACKAGES, "test")
+
+
+def build_helpers():
+    """The set-clock stand-in and launch.exe, which the package builds lack,
+    and the environment that harness and wine read."""
+    os.makedirs(WORK, exist_ok=True)
+    standin = os.path.join(WORK, "setclock_standin.so")
+    launch = os.path.join(WORK, "launch.exe")
+    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", standin,
+                    os.path.join(ROOT, "tests", "standin", "setclock_standin.c")], check=True)
+    subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-static", "-O2", "-o", launch,
+                    os.path.join(ROOT, "tests", "wine", "launch.c")], check=True)
+    faketime = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")[0]
+    os.environ.update(FAKETIME_LIB=faketime, STANDIN_LIB=standin, LAUNCH_EXE=launch,
+                      WINE_SCRATCH=os.path.join(WORK, "wine"),
+                      WINEPREFIX=os.path.join(WORK, "wine", "prefix"),
+                      WINE_CLOCKSHIFT_PREFIX=os.path.join(WORK, "wine", "clockshift"))
+
+
+build_helpers()
+ARCHIVE = tempfile.mkdtemp(dir=WORK)
+ZIP = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-windows-x64.zip"))[0]
+TOP = os.path.basename(ZIP)[:-len(".zip")]
+with zipfile.ZipFile(ZIP) as archive:
+    archive.extractall(ARCHIVE)
+for tool in ("sundial", "dstflag", "clockshift"):
+    os.environ[f"{tool.upper()}_EXE"] = os.path.join(ARCHIVE, TOP, f"{tool}.exe")
+
+sys.path.insert(0, os.path.dirname(__file__))
+import harness  # noqa: E402  (reads the environment set above)
+import wine  # noqa: E402
+
+DEB = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))[0]
+DEB_FILES = {
+    "usr/bin/sundial", "usr/bin/dstflag", "usr/bin/clockshift",
+    "usr/share/man/man1/sundial.1.gz", "usr/share/man/man1/dstflag.1.gz",
+    "usr/share/man/man1/clockshift.1.gz",
+    "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
+    "usr/share/doc/sundial-tools/changelog.gz",
+    "usr/share/doc/sundial-tools/examples/greeting.sh",
+    "usr/share/doc/sundial-tools/examples/backup-window.sh",
+    "usr/share/doc/sundial-tools/examples/daylight-note.sh",
+}
+ZIP_FILES = {f"{TOP}/{name}" for name in (
+    "sundial.exe", "dstflag.exe", "clockshift.exe", "README.txt", "LICENSE.txt",
+    "examples/greeting.bat", "examples/backup-window.bat", "examples/daylight-note.bat",
+    "examples/levels.bat", "examples/clock-forward.bat")}
+
+
+def setUpModule():
+    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "start"], check=True,
+                   timeout=180)
+
+
+def tearDownModule():
+    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "stop"], timeout=60)
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(dir=WORK)
+        subprocess.run(["dpkg-deb", "-x", DEB, cls.root], check=True)
+
+    def field(self, name):
+        return subprocess.run(["dpkg-deb", "-f", DEB, name], check=True, capture_output=True,
+                              text=True).stdout.strip()
+
+    def test_files_and_control_fields(self):
+        found = {os.path.relpath(os.path.join(folder, name), self.root)
+                 for folder, _, names in os.walk(self.root) for name in names}
+        self.assertEqual(found, DEB_FILES)
+        listing = subprocess.run(["dpkg-deb", "-c", DEB], check=True, capture_output=True,
+                                 text=True).stdout.splitlines()
+        self.assertTrue(all(" root/root " in line for line in listing), listing)
+        self.assertEqual([self.field(f) for f in ("Package", "Section", "Priority",
+                                                   "Architecture")],
+                         ["sundial-tools", "utils", "optional", "amd64"])
+        self.assertRegex(self.field("Depends"), r"^libc6 \(>= [0-9.]+\)")
+        self.assertIn("clockshift moves the system clock", self.field("Description"))
+
+    def test_each_packaged_tool_runs(self):
+        bin_dir = os.path.join(self.root, "usr", "bin")
+        result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/H"],
+                             fake="2026-12-22 14:30:00")
+        self.assertEqual((result.code, result.console), (14, b""))
+        result = harness.run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
+                             terminal=False)
+        self.assertEqual(result.code, 1)
+        done, requests = harness.run_clockshift(["1"], fake="2026-12-22 10:15:00",
+                                                program=os.path.join(bin_dir, "clockshift"))
+        self.assertEqual((done.returncode, len(requests)), (1, 1))
+
+    def test_each_page_renders(self):
+        for tool in ("sundial", "dstflag", "clockshift"):
+            with self.subTest(page=tool):
+                page = os.path.join(self.root, "usr", "share", "man", "man1", f"{tool}.1.gz")
+                done = subprocess.run(["man", "--warnings", "-l", page], capture_output=True,
+                                      env={**os.environ, "MANPAGER": "cat", "LC_ALL": "C.UTF-8"})
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertIn(b"SYNOPSIS", done.stdout)
+
+
+class WindowsArchive(unittest.TestCase):
+    def test_files_and_line_ends(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            names = {n for n in archive.namelist() if not n.endswith("/")}
+            self.assertEqual(names, ZIP_FILES)
+            for text in ("README.txt", "LICENSE.txt"):
+                content = archive.read(f"{TOP}/{text}")
+                self.assertEqual(content.count(b"\n"), content.count(b"\r\n"), text)
+
+    def test_a_batch_file_of_the_archive_runs_under_wine(self):
+        folder = os.path.join(ARCHIVE, TOP)
+        command = f"cmd /c {wine.windows_path(os.path.join(folder, 'examples', 'greeting.bat'))}"
+        result = wine.run(command, fake="2026-12-22 14:30:00",
+                          extra_env={"WINEPATH": wine.windows_path(folder)}, terminal=False)
+        self.assertEqual((result.stdout, result.stderr), (b"Good afternoon\r\n", b""))
+
+
+if __name__ == "__main__":
+    unittest.main()
