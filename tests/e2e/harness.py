@@ -72,7 +72,7 @@ def _echo_is_off(slave):
     return not termios.tcgetattr(slave)[3] & termios.ECHO
 
 
-def _read_available(master, wait):
+def read_available(master, wait):
     ready, _, _ = select.select([master], [], [], wait)
     if not ready:
         return b""
@@ -82,7 +82,18 @@ def _read_available(master, wait):
         return b""
 
 
-def _press(key, proc, master, slave):
+def read_rest(master):
+    """What the program still writes before its terminal falls silent."""
+    rest = b""
+    while True:
+        more = read_available(master, 0.05)
+        if not more:
+            return rest
+        rest += more
+
+
+def press(key, proc, master, slave):
+    """Types a key, sends a signal or calls a callable, as run() describes."""
     if isinstance(key, int):
         proc.send_signal(key)
     elif isinstance(key, tuple):
@@ -130,17 +141,17 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
             deadline = time.monotonic() + timeout
             still_waiting = False
             while True:
-                console += _read_available(master, 0.02)
+                console += read_available(master, 0.02)
                 if pending:
                     prompt, key = pending[0]
                     if prompt in console[searched_from:] and _echo_is_off(slave):
-                        _press(key, proc, master, slave)
+                        press(key, proc, master, slave)
                         pending.pop(0)
                         searched_from = len(console)
                         continue
                 elif leave_waiting:
                     time.sleep(0.5)
-                    console += _read_available(master, 0.05)
+                    console += read_available(master, 0.05)
                     still_waiting = proc.poll() is None
                     proc.kill()
                     proc.wait()
@@ -151,11 +162,7 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
                     proc.kill()
                     proc.wait()
                     raise AssertionError(f"{argv} did not end within {timeout} s; showed {console!r}")
-            while True:
-                more = _read_available(master, 0.05)
-                if not more:
-                    break
-                console += more
+            console += read_rest(master)
             after = termios.tcgetattr(slave)
         finally:
             os.close(master)

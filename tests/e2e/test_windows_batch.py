@@ -50,6 +50,8 @@ class Scripts(unittest.TestCase):
         scratch = tempfile.mkdtemp(dir=wine.SCRATCH)
         result = wine.run_batch("redirect.bat", f"{TUESDAY} 14:30:00", terminal=True, cwd=scratch)
         self.assertEqual(os.path.getsize(os.path.join(scratch, "out.txt")), 0)
+        # cmd passes the name as the batch file typed it.
+        self.assertEqual(result.console[1], b"sundial version 2.1a compiled Oct 04 1992")
         self.assertIn(b"Hour of day (0-23): 14", result.console)
         self.assertEqual(result.stdout, b"exit code 14\r\nout.txt holds 0 bytes\r\n")
 

@@ -13,14 +13,13 @@ import dataclasses
 import fcntl
 import os
 import re
-import select
 import struct
 import subprocess
 import tempfile
 import termios
 import time
 
-from harness import FAKETIME_LIB, UNSET
+from harness import FAKETIME_LIB, UNSET, press, read_available, read_rest
 
 SUNDIAL = os.environ["SUNDIAL_EXE"]
 DSTFLAG = os.environ["DSTFLAG_EXE"]
@@ -164,17 +163,6 @@ class Run:
     still_waiting: bool = False
 
 
-def _press(key, proc, master):
-    if isinstance(key, tuple):
-        for piece in key:
-            os.write(master, piece)
-            time.sleep(0.01)
-    elif callable(key):
-        key(proc, master)
-    else:
-        os.write(master, key)
-
-
 def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting=False,
         then=(), non_keys=False, cwd=None, extra_env=None, timeout=30.0):
     """Runs command_line (as cmd would pass it) and returns what it showed.
@@ -213,7 +201,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
 
 
 def wait_for_non_keys(marker):
-    def wait(proc, master):
+    def wait(proc, slave):
         deadline = time.monotonic() + 10
         while not os.path.exists(marker):
             if time.monotonic() > deadline:
@@ -240,19 +228,19 @@ def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeo
         if marker is not None:
             pending.insert(0, (b"", wait_for_non_keys(marker)))
         while True:
-            raw += _read_available(master, 0.02)
+            raw += read_available(master, 0.02)
             if pending:
                 prompt, key = pending[0]
                 shown = plain(raw)
                 if prompt in shown[searched_from:]:
                     time.sleep(0.2)  # the program is in its key wait
-                    _press(key, proc, master)
+                    press(key, proc, master, slave)
                     pending.pop(0)
                     searched_from = len(shown)
                     continue
             elif leave_waiting:
                 time.sleep(1.0)
-                raw += _read_available(master, 0.05)
+                raw += read_available(master, 0.05)
                 still_waiting = proc.poll() is None
                 leave_waiting = False
                 pending, then = then, []
@@ -264,26 +252,12 @@ def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeo
                 proc.wait()
                 raise AssertionError(f"{argv} did not end within {timeout} s; "
                                      f"showed {plain(raw)!r}")
-        while True:
-            more = _read_available(master, 0.05)
-            if not more:
-                break
-            raw += more
+        raw += read_rest(master)
         after = termios.tcgetattr(slave)
     finally:
         os.close(master)
         os.close(slave)
     return raw, before, after, still_waiting
-
-
-def _read_available(master, wait):
-    ready, _, _ = select.select([master], [], [], wait)
-    if not ready:
-        return b""
-    try:
-        return os.read(master, 65536)
-    except OSError:
-        return b""
 
 
 def run_batch(script, fake, args=(), tz=UNSET, terminal=False, cwd=None, keys=()):

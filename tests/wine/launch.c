@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     char modeAfter[16];
     FILE* out;
     int i;
+    int attempt;
     if (argc < 3) {
         fprintf(stderr,
                 "usage: launch CODEFILE [NAME=VALUE ...] [--non-keys MARKER] COMMANDLINE\n");
@@ -103,10 +104,17 @@ int main(int argc, char** argv) {
         startup.hStdOutput = output != NULL ? output : GetStdHandle(STD_OUTPUT_HANDLE);
         startup.hStdError = error != NULL ? error : GetStdHandle(STD_ERROR_HANDLE);
     }
-    if (!CreateProcessA(NULL, argv[argc - 1], NULL, NULL, TRUE, 0, NULL, NULL, &startup,
-                        &process)) {
-        fprintf(stderr, "launch: cannot start %s: %lu\n", argv[argc - 1], GetLastError());
-        return 2;
+    /* Wine now and then fails to start a process while others start
+     * (ERROR_INTERNAL_ERROR); a second try succeeds. */
+    for (attempt = 1;; ++attempt) {
+        if (CreateProcessA(NULL, argv[argc - 1], NULL, NULL, TRUE, 0, NULL, NULL, &startup,
+                           &process))
+            break;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 5) {
+            fprintf(stderr, "launch: cannot start %s: %lu\n", argv[argc - 1], GetLastError());
+            return 2;
+        }
+        Sleep(200);
     }
     if (marker != NULL) {
         Sleep(300);
