@@ -269,11 +269,13 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         done.returncode = wine.read_code(code_file)[0]
         os.unlink(code_file)
     requests = []
+    done.stdout_at_set = []  # how much standard output held at each request
     if os.path.exists(record):
         with open(record) as f:
             for line in f:
-                seconds, nanoseconds = line.split()[:2]
+                seconds, nanoseconds, written = line.split()[:3]
                 requests.append((int(seconds), int(nanoseconds)))
+                done.stdout_at_set.append(int(written))
         os.unlink(record)
     os.rmdir(scratch)
     return done, requests

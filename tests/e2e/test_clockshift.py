@@ -44,6 +44,8 @@ class Shift(unittest.TestCase):
         self.assertEqual(done.stderr, b"")
         self.assertEqual(done.returncode, code)
         self.assertEqual(len(requests), 1)
+        # Both lines were out before the clock moved.
+        self.assertEqual(done.stdout_at_set, [len(done.stdout)])
         seconds, nanoseconds = requests[0]
         self.assertEqual(nanoseconds, 0)  # hundredths cleared
         self.assertEqual(wall_clock(seconds, tz), adjusted)

@@ -2,13 +2,16 @@
  * instant a program asked for, or refuses with a chosen error, and never
  * passes the call on. Loaded with LD_PRELOAD.
  *   SETCLOCK_STANDIN_RECORD  file that each request is appended to as
- *                            "seconds nanoseconds"
+ *                            "seconds nanoseconds bytes", bytes being the
+ *                            size of standard output at that moment when
+ *                            it is a file (else -1)
  *   SETCLOCK_STANDIN_ERRNO   when set, every request fails with this errno
  */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/timex.h>
 #include <time.h>
@@ -19,7 +22,11 @@ static int standIn(long long seconds, long nanoseconds) {
     if (path != NULL) {
         FILE* record = fopen(path, "a");
         if (record != NULL) {
-            fprintf(record, "%lld %ld%s\n", seconds, nanoseconds, refusal ? " refused" : "");
+            struct stat output;
+            long long bytes =
+                fstat(1, &output) == 0 && S_ISREG(output.st_mode) ? (long long)output.st_size : -1;
+            fprintf(record, "%lld %ld %lld%s\n", seconds, nanoseconds, bytes,
+                    refusal ? " refused" : "");
             fclose(record);
         }
     }
