@@ -39,6 +39,16 @@ class Kinds(unittest.TestCase):
         self.assertEqual((quiet.code, quiet.console, quiet.stdout, quiet.stderr),
                          (14, [], b"", b""))
 
+    def test_time_line_names_each_weekday(self):
+        names = [b"Sun", b"Mon", b"Tue", b"Wed", b"Thu", b"Fri", b"Sat"]
+        for day, name in zip(range(20, 27), names):
+            with self.subTest(day=day):
+                result = wine.run(f"{SUNDIAL} /W", fake=f"2026-12-{day} 08:09:10")
+                self.assertEqual(result.console[-2:], [
+                    b"Runtime: " + name + f" 12/{day}/126 08:09:10".encode(),
+                    f"Day of week (1-7): {day - 19}".encode()])
+                self.assertEqual(result.code, day - 19)
+
     def test_tz_is_the_tools_zone_only(self):
         # The hour is Windows' own clock whatever TZ says, but for the April
         # change hour of the tools' own rule.
@@ -55,8 +65,12 @@ class Kinds(unittest.TestCase):
         result = wine.run(f"{SUNDIAL} /R A/300", fake=TUESDAY_1015)
         self.assertEqual(result.code, 255)
         self.assertEqual(result.console[-1], b"Range number: 255")
-        result = wine.run(f"{SUNDIAL} /Q /R X", fake=TUESDAY_1015)
-        self.assertEqual((result.code, result.console), (255, [b"Illegal day specified: X"]))
+        for args, rest in (("/Q /R X", b"X"), ("/Q /R m#xy:0800", b"XY:0800"),
+                           ("/R S", b"S")):
+            with self.subTest(args=args):
+                result = wine.run(f"{SUNDIAL} {args}", fake=TUESDAY_1015)
+                self.assertEqual((result.code, result.console[-1]),
+                                 (255, b"Illegal day specified: " + rest))
 
 
 class Arguments(unittest.TestCase):
