@@ -48,8 +48,7 @@ class Refusal(unittest.TestCase):
 
 
 class Usage(unittest.TestCase):
-    def test_the_codes_are_0_to_255_as_a_batch_file_sees_them(self):
-        # The usage text ends with 0; 255 would be -1 as a 32-bit code.
+    def test_the_usage_text_ends_with_0_and_leaves_the_clock(self):
         for args in ([], ["1", "2"]):
             with self.subTest(args=args):
                 command = " ".join([wine.windows_path(wine.CLOCKSHIFT), *args])
