@@ -10,13 +10,10 @@ namespace clockshift {
 
 enum class Shift { done, readingOutOfRange, adjustedOutOfRange };
 
-// Readings from 1980-01-01 00:00:00 to 2099-12-31 23:59:59 convert; the
-// clock is set only within them.
-bool isWithinClockYears(const toolkit::ClockDate& date);
-
 // Moves the reading by the given hours through calendar seconds, so that the
 // zone's daylight rule applies on the way in and on the way out. The reading
-// is left unchanged when it or its shifted value lies outside the years.
+// is left unchanged when it or its shifted value lies outside the years
+// the conversions cover, 1980-01-01 00:00:00 to 2099-12-31 23:59:59.
 Shift shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16_t hours);
 
 }  // namespace clockshift

@@ -1,6 +1,7 @@
 # Cross-compiles native Windows (x86-64) programs with Debian's mingw-w64.
-# The win32 thread model needs no winpthread DLL, and -static links the C++
-# and GCC runtimes in, so that each program runs on a bare Windows.
+# The posix thread model gives GoogleTest its std::mutex; -static links the
+# C++, GCC and winpthread runtimes in, so that each program imports only
+# Windows' own DLLs and runs on a bare Windows.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

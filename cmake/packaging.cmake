@@ -6,13 +6,14 @@ set(CPACK_PACKAGE_NAME sundial-tools)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Sundial tools authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exit codes from the date and the time of day for scripts")
+set(tools sundial dstflag clockshift)
 set(example_scripts greeting backup-window daylight-note)
 set(example_batch_files greeting backup-window daylight-note levels clock-forward)
 
 if(WIN32)
   # The archive holds the programs at its top and the texts in CR LF, as
   # Windows editors expect them.
-  install(TARGETS sundial dstflag clockshift RUNTIME DESTINATION .)
+  install(TARGETS ${tools} RUNTIME DESTINATION .)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md LICENSE)
   foreach(text README.md LICENSE)
     file(READ ${PROJECT_SOURCE_DIR}/${text} content)
@@ -31,14 +32,17 @@ if(WIN32)
 endif()
 
 set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/sundial-tools)
-install(TARGETS sundial dstflag clockshift RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 list(TRANSFORM example_scripts PREPEND ${PROJECT_SOURCE_DIR}/tests/scripts/)
 list(TRANSFORM example_scripts APPEND .sh)
 install(FILES ${example_scripts} DESTINATION ${docdir}/examples)
 install(FILES README.md DESTINATION ${docdir})
 
+set(pages ${tools})
+list(TRANSFORM pages PREPEND man/)
+list(TRANSFORM pages APPEND .1)
 if(NOT SUNDIAL_DEBIAN)
-  install(FILES man/sundial.1 man/dstflag.1 man/clockshift.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES LICENSE DESTINATION ${docdir})
   return()
 endif()
@@ -46,21 +50,22 @@ endif()
 # Debian's layout: pages and changelog compressed with gzip -9n, the
 # license as a machine-readable copyright file.
 set(packed ${PROJECT_BINARY_DIR}/packed)
-set(packed_files)
-foreach(source man/sundial.1 man/dstflag.1 man/clockshift.1 packaging/changelog)
+set(packed_pages)
+foreach(source ${pages} packaging/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(OUTPUT ${packed}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${packed}
     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${packed}/${name}.gz
     DEPENDS ${source})
-  list(APPEND packed_files ${packed}/${name}.gz)
+  if(source IN_LIST pages)
+    list(APPEND packed_pages ${packed}/${name}.gz)
+  endif()
 endforeach()
-add_custom_target(packed_texts ALL DEPENDS ${packed_files})
-install(FILES ${packed}/sundial.1.gz ${packed}/dstflag.1.gz ${packed}/clockshift.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(packed_texts ALL DEPENDS ${packed_pages} ${packed}/changelog.gz)
+install(FILES ${packed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packed}/changelog.gz packaging/copyright DESTINATION ${docdir})
 # Debian strips the compiler's notes as well as the symbols.
-foreach(tool sundial dstflag clockshift)
+foreach(tool ${tools})
   install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
     \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${tool} COMMAND_ERROR_IS_FATAL ANY)")
 endforeach()

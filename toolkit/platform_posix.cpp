@@ -151,17 +151,23 @@ void installEndingHandler(int signal) {
         sigaction(signal, &previousEnding[signal], nullptr);
 }
 
+void restoreEndingAction(int signal) { sigaction(signal, &previousEnding[signal], nullptr); }
+
+// The listed signals and the real-time ones, whose numbers glibc knows only
+// at run time.
+void forEachEndingSignal(void (*apply)(int)) {
+    for (const int signal : endingSignals) apply(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) apply(signal);
+}
+
 void installKeyWaitHandlers() {
-    for (const int signal : endingSignals) installEndingHandler(signal);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installEndingHandler(signal);
+    forEachEndingSignal(installEndingHandler);
     installHandler(SIGTSTP, onStopSignal, &previousStop);
     installHandler(SIGCONT, onContinueSignal, &previousContinue);
 }
 
 void removeKeyWaitHandlers() {
-    for (const int signal : endingSignals) sigaction(signal, &previousEnding[signal], nullptr);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
-        sigaction(signal, &previousEnding[signal], nullptr);
+    forEachEndingSignal(restoreEndingAction);
     sigaction(SIGTSTP, &previousStop, nullptr);
     sigaction(SIGCONT, &previousContinue, nullptr);
 }

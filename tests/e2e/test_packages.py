@@ -128,9 +128,8 @@ class WindowsArchive(unittest.TestCase):
 
     def test_a_batch_file_of_the_archive_runs_under_wine(self):
         folder = os.path.join(ARCHIVE, TOP)
-        command = f"cmd /c {wine.windows_path(os.path.join(folder, 'examples', 'greeting.bat'))}"
-        result = wine.run(command, fake="2026-12-22 14:30:00",
-                          extra_env={"WINEPATH": wine.windows_path(folder)}, terminal=False)
+        result = wine.run_batch(os.path.join(folder, "examples", "greeting.bat"),
+                                "2026-12-22 14:30:00", folders=[folder])
         self.assertEqual((result.stdout, result.stderr), (b"Good afternoon\r\n", b""))
 
 

@@ -174,6 +174,8 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     types the keys of then, which must end it. non_keys has launch.exe put a
     key release, a lone Shift and a lone Ctrl into the console input.
     """
+    if "clockshift" in command_line.lower():
+        raise AssertionError("clockshift only ever runs through harness.run_clockshift")
     os.makedirs(SCRATCH, exist_ok=True)
     scratch = tempfile.mkdtemp(dir=SCRATCH)
     code_file = os.path.join(scratch, "code")
@@ -260,15 +262,18 @@ def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeo
     return raw, before, after, still_waiting
 
 
-def run_batch(script, fake, args=(), tz=UNSET, terminal=False, cwd=None, keys=()):
-    """Runs one of tests/scripts/*.bat with Wine's cmd, sundial and dstflag on
-    its PATH (clockshift only ever runs through run_clockshift)."""
-    dirs = ";".join(windows_path(os.path.dirname(p)) for p in (SUNDIAL, DSTFLAG))
-    command = f"cmd /c {windows_path(os.path.join(SCRIPTS, script))}"
-    if args:
-        command += " " + " ".join(args)
-    return run(command, fake=fake, tz=tz, terminal=terminal, cwd=cwd, keys=keys,
-               extra_env={"WINEPATH": dirs})
+def run_batch(script, fake, terminal=False, cwd=None, folders=None):
+    """Runs a batch file (a name in tests/scripts or a path) with Wine's cmd,
+    the folders of sundial and dstflag, or those given, on its PATH. A batch
+    file that runs clockshift is refused: clockshift only ever runs through
+    harness.run_clockshift."""
+    path = script if os.path.isabs(script) else os.path.join(SCRIPTS, script)
+    with open(path, "rb") as f:
+        if b"clockshift" in f.read().lower():
+            raise AssertionError(f"{script} runs clockshift: use harness.run_clockshift")
+    folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)]
+    return run(f"cmd /c {windows_path(path)}", fake=fake, terminal=terminal, cwd=cwd,
+               extra_env={"WINEPATH": ";".join(windows_path(f) for f in folders)})
 
 
 _clockshift_prefix = {"ready": False}
