@@ -23,25 +23,31 @@ constexpr const char* readingOutOfRangeFormat =
     "clockshift: the system clock was not changed: %02d/%02d/%4d is outside 1980 to 2099\n";
 constexpr const char* adjustedOutOfRangeFormat =
     "clockshift: the system clock was not changed: the adjusted time is outside 1980 to 2099\n";
+constexpr const char* hoursOutOfRangeFormat =
+    "clockshift: the system clock was not changed: %s is outside -32768 to 32767 hours\n";
+constexpr const char* unsettledFormat =
+    "clockshift: the system clock was changed, but setting it again failed: %s; it may be an "
+    "hour off\n";
 constexpr const char* refusedForRightsFormat =
     "clockshift: the system clock was not changed: %s; setting the clock needs administrator "
     "rights\n";
 
 void printReading(const char* format, const toolkit::ClockDate& date,
                   const toolkit::ClockTime& time) {
-    std::printf(format, date.month, date.day, date.year, time.hours, time.minutes, time.seconds);
+    toolkit::outputPrintf(format, date.month, date.day, date.year, time.hours, time.minutes,
+                          time.seconds);
 }
 
 int usage(const char* name) {
-    std::printf(usageFormat, name);
+    toolkit::outputPrintf(usageFormat, name);
     return 0;
 }
 
 // A clock that was not set is reported, and the shift that took effect,
 // none, is the exit code.
 int reportRefusal(const toolkit::SetClockOutcome& outcome) {
-    std::fprintf(stderr, outcome.lacksRights ? refusedForRightsFormat : refusedFormat,
-                 outcome.reason);
+    toolkit::errorPrintf(outcome.lacksRights ? refusedForRightsFormat : refusedFormat,
+                         outcome.reason);
     return 0;
 }
 
@@ -49,10 +55,24 @@ int reportRefusal(const toolkit::SetClockOutcome& outcome) {
 // (one that starts at 1970 without a battery, say) is left as it is.
 int reportOutOfRange(clockshift::Shift shift, const toolkit::ClockDate& reading) {
     if (shift == clockshift::Shift::readingOutOfRange)
-        std::fprintf(stderr, readingOutOfRangeFormat, reading.month, reading.day, reading.year);
+        toolkit::errorPrintf(readingOutOfRangeFormat, reading.month, reading.day, reading.year);
     else
-        std::fputs(adjustedOutOfRangeFormat, stderr);
+        toolkit::errorPrintf("%s", adjustedOutOfRangeFormat);
     return 0;
+}
+
+// A number beyond 16 bits would shift by its low 16 bits, years the wrong
+// way on a typo: it is refused as typed.
+int reportHoursOutOfRange(const char* typed) {
+    toolkit::errorPrintf(hoursOutOfRangeFormat, typed);
+    return 0;
+}
+
+// A clock that moved at the first setting but not at the second, which
+// makes it exact across a daylight change: the shift took effect.
+int reportUnsettled(const toolkit::SetClockOutcome& outcome, std::int16_t hours) {
+    toolkit::errorPrintf(unsettledFormat, outcome.reason);
+    return std::uint8_t(hours);
 }
 
 }  // namespace
@@ -64,6 +84,7 @@ int main(int argc, char** argv) {
     const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
     toolkit::printBanner(toolkit::Channel::standardOutput, name.text, version, buildDate);
     if (argc != 2) return usage(name.text);
+    if (!toolkit::fitsSixteenBits(argv[1])) return reportHoursOutOfRange(argv[1]);
     const std::int16_t hours = toolkit::readNumber(argv[1]);
 
     toolkit::ClockDate date{};
@@ -78,5 +99,6 @@ int main(int argc, char** argv) {
 
     const toolkit::SetClockOutcome outcome = toolkit::setClock(date, time);
     if (!outcome.taken) return reportRefusal(outcome);
+    if (outcome.unsettled) return reportUnsettled(outcome, hours);
     return std::uint8_t(hours);
 }

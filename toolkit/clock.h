@@ -48,7 +48,8 @@ struct TimeFields {
 struct SetClockOutcome {
     bool taken;
     bool lacksRights;    // the process may not set the clock
-    const char* reason;  // the system's own words, when not taken
+    bool unsettled;      // taken, but a second setting the system needs failed
+    const char* reason;  // the system's own words, when not taken or unsettled
 };
 
 constexpr ZoneSettings defaultZone{18000, true, "EST", "EDT"};

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstddef>
-#include <cstdio>
 
 #include "characters.h"
 #include "platform.h"
@@ -64,11 +63,25 @@ void consolePrintf(const char* format, ...) {
     va_end(args);
 }
 
+void outputPrintf(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    platform::outputVprintf(format, args);
+    va_end(args);
+}
+
+void errorPrintf(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    platform::errorVprintf(format, args);
+    va_end(args);
+}
+
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate) {
     if (channel == Channel::console)
         consolePrintf(consoleBannerFormat, name, version, buildDate);
     else
-        std::printf(standardOutputBannerFormat, name, version, buildDate);
+        outputPrintf(standardOutputBannerFormat, name, version, buildDate);
 }
 
 void ignoreClosedOutput() { platform::ignoreClosedOutput(); }

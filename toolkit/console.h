@@ -17,6 +17,8 @@ struct InvocationName {
 InvocationName invocationName(const char* programPath);
 
 [[gnu::format(printf, 1, 2)]] void consolePrintf(const char* format, ...);
+[[gnu::format(printf, 1, 2)]] void outputPrintf(const char* format, ...);
+[[gnu::format(printf, 1, 2)]] void errorPrintf(const char* format, ...);
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
 

@@ -10,4 +10,9 @@ namespace toolkit {
 // number beyond the 16-bit range.
 std::int16_t readNumber(const char* text);
 
+// Whether the number readNumber reads from the text lies within -32768 to
+// 32767, so that its low 16 bits are the number itself, however many
+// digits it has.
+bool fitsSixteenBits(const char* text);
+
 }  // namespace toolkit

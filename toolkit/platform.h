@@ -14,8 +14,13 @@ void readWallClock(ClockDate& date, ClockTime& time);
 // Sets the system clock to the local wall-clock reading given.
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time);
 
-// printf-style output straight to the console, bytes unchanged.
+// printf-style output straight to the console. The text is in the
+// encoding the arguments came in, and the console shows it as typed.
 void consoleVprintf(const char* format, std::va_list args);
+// printf-style output to standard output and standard error, which show
+// the same text as the console does when they are a console.
+void outputVprintf(const char* format, std::va_list args);
+void errorVprintf(const char* format, std::va_list args);
 // One key press from the console, without echo; returns at once when the
 // process has no terminal. The prompt, already shown, is shown again when
 // the process resumes after a stop (Ctrl-Z).

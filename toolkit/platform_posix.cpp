@@ -192,7 +192,7 @@ void drainKeySequence(int descriptor) {
 }
 
 SetClockOutcome refusal(int error) {
-    return {false, error == EPERM || error == EACCES, std::strerror(error)};
+    return {false, error == EPERM || error == EACCES, false, std::strerror(error)};
 }
 
 }  // namespace
@@ -230,13 +230,17 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     if (seconds == time_t(-1) && errno != 0) return refusal(errno);
     const timespec instant{seconds, long(time.hundredths) * nanosecondsPerHundredth};
     if (clock_settime(CLOCK_REALTIME, &instant) != 0) return refusal(errno);
-    return {true, false, nullptr};
+    return {true, false, false, nullptr};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
     const int descriptor = terminalDescriptor();
     vdprintf(descriptor == noTerminal ? STDERR_FILENO : descriptor, format, args);
 }
+
+void outputVprintf(const char* format, std::va_list args) { std::vprintf(format, args); }
+
+void errorVprintf(const char* format, std::va_list args) { std::vfprintf(stderr, format, args); }
 
 void readOneKey(const char* prompt) {
     const int descriptor = terminalDescriptor();

@@ -8,9 +8,6 @@
 #define _CRT_SECURE_NO_WARNINGS  // NOLINT(bugprone-reserved-identifier): the C runtime's name
 #include <windows.h>
 
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,15 +27,21 @@ namespace {
 
 constexpr WORD millisecondsPerHundredth = 10;
 constexpr DWORD noAttributes = 0;
+#ifndef ENABLE_VIRTUAL_TERMINAL_INPUT
+constexpr DWORD ENABLE_VIRTUAL_TERMINAL_INPUT = 0x0200;
+#endif
 
-// The console's output, opened once: nullptr when the process has none.
-struct ConsoleOutput {
-    bool opened;
-    std::FILE* stream;
-};
-ConsoleOutput consoleOutput{false, nullptr};
+// A command line holds at most 32767 characters, so any text of the tools
+// fits, an argument in full included.
+constexpr int textCapacity = 40000;
+// Console writes of older systems fail beyond about 64 KiB.
+constexpr DWORD consoleChunk = 8192;
 
+// A console that somebody can see. One without a window (a program
+// started with CREATE_NO_WINDOW, as CI agents and service wrappers do)
+// counts as none: nobody reads its screen or types into it.
 HANDLE openConsole(const wchar_t* name) {
+    if (GetConsoleWindow() == nullptr) return nullptr;
     const HANDLE handle =
         CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, noAttributes, nullptr);
@@ -51,22 +54,63 @@ HANDLE openConsole(const wchar_t* name) {
     return handle;
 }
 
-// The console as a binary stream, so that CR LF goes out as written;
-// without a console, standard error, also binary (text mode would make CR
-// LF into CR CR LF).
-std::FILE* consoleStream() {
-    if (consoleOutput.opened) return consoleOutput.stream;
+// Where console texts go: the console, or standard error without one;
+// opened once. (A function-local static would bring in the C++ runtime's
+// thread-safe initialisation, and with it most of its size.)
+struct ConsoleOutput {
+    bool opened;
+    HANDLE handle;
+};
+ConsoleOutput consoleOutput{false, nullptr};
+
+HANDLE consoleHandle() {
+    if (consoleOutput.opened) return consoleOutput.handle;
     consoleOutput.opened = true;
-    const HANDLE handle = openConsole(L"CONOUT$");
-    if (handle != nullptr) {
-        const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
-        if (descriptor >= 0) consoleOutput.stream = _fdopen(descriptor, "wb");
+    const HANDLE console = openConsole(L"CONOUT$");
+    consoleOutput.handle = console != nullptr ? console : GetStdHandle(STD_ERROR_HANDLE);
+    return consoleOutput.handle;
+}
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+// The text is in the ANSI code page, as the arguments, the program's own
+// name and the system's messages come. A console reads bytes in its own
+// (OEM) code page, so it gets the text as UTF-16 and shows what was typed;
+// its code pages stay as they are. A file or a pipe gets the bytes.
+void writeText(HANDLE handle, const char* text, int length) {
+    DWORD written = 0;
+    if (!isConsole(handle)) {
+        WriteFile(handle, text, DWORD(length), &written, nullptr);
+        return;
     }
-    if (consoleOutput.stream == nullptr) {
-        _setmode(_fileno(stderr), _O_BINARY);
-        consoleOutput.stream = stderr;
+    static wchar_t wide[textCapacity];
+    const int count = MultiByteToWideChar(CP_ACP, 0, text, length, wide, textCapacity);
+    for (DWORD done = 0; done < DWORD(count); done += written) {
+        DWORD chunk = DWORD(count) - done < consoleChunk ? DWORD(count) - done : consoleChunk;
+        if (done + chunk < DWORD(count) && IS_HIGH_SURROGATE(wide[done + chunk - 1])) --chunk;
+        if (WriteConsoleW(handle, wide + done, chunk, &written, nullptr) == 0 || written == 0)
+            return;
     }
-    return consoleOutput.stream;
+}
+
+void writeFormatted(HANDLE handle, const char* format, std::va_list args) {
+    static char text[textCapacity];
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    if (length > 0) writeText(handle, text, length < textCapacity ? length : textCapacity - 1);
+}
+
+// Standard output or error: a console gets the text as above; a file or a
+// pipe gets it through the C runtime, in its text mode, so that lines end
+// in CR LF as every Windows program's do.
+void writeStandard(DWORD which, std::FILE* stream, const char* format, std::va_list args) {
+    const HANDLE handle = GetStdHandle(which);
+    if (isConsole(handle))
+        writeFormatted(handle, format, args);
+    else
+        std::vfprintf(stream, format, args);
 }
 
 // What a key wait must put back on every way out, Ctrl-C included: the
@@ -128,7 +172,7 @@ const char* systemMessage(DWORD error) {
 
 SetClockOutcome refusal(DWORD error) {
     const bool lacksRights = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED;
-    return {false, lacksRights, systemMessage(error)};
+    return {false, lacksRights, false, systemMessage(error)};
 }
 
 }  // namespace
@@ -158,14 +202,20 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     // holds it. It converts with the daylight setting in force before the
     // change, so a second call is needed when the change crosses one.
     if (SetLocalTime(&local) == 0) return refusal(GetLastError());
-    if (SetLocalTime(&local) == 0) return refusal(GetLastError());
-    return {true, false, nullptr};
+    if (SetLocalTime(&local) == 0) return {true, false, true, systemMessage(GetLastError())};
+    return {true, false, false, nullptr};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
-    std::FILE* stream = consoleStream();
-    std::vfprintf(stream, format, args);
-    std::fflush(stream);
+    writeFormatted(consoleHandle(), format, args);
+}
+
+void outputVprintf(const char* format, std::va_list args) {
+    writeStandard(STD_OUTPUT_HANDLE, stdout, format, args);
+}
+
+void errorVprintf(const char* format, std::va_list args) {
+    writeStandard(STD_ERROR_HANDLE, stderr, format, args);
 }
 
 void readOneKey([[maybe_unused]] const char* prompt) {
@@ -176,8 +226,11 @@ void readOneKey([[maybe_unused]] const char* prompt) {
     keyWait = KeyWait{input, saved};
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
     // Keys one at a time and unechoed; Ctrl-C still reaches the handler.
+    // Virtual-terminal input would turn an arrow into three characters,
+    // the last of them left for cmd.
     SetConsoleMode(
-        input, (saved | ENABLE_PROCESSED_INPUT) & ~DWORD(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+        input, (saved | ENABLE_PROCESSED_INPUT) &
+                   ~DWORD(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT));
     INPUT_RECORD record{};
     DWORD got = 0;
     while (ReadConsoleInputW(input, &record, 1, &got) != 0 && got == 1)

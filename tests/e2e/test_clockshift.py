@@ -108,6 +108,32 @@ class OutsideTheYears(unittest.TestCase):
         self.assertEqual((done.returncode, len(requests)), (1, 1))
 
 
+# Numbers whose low 16 bits would shift the clock by another amount, years
+# the wrong way: 32768 would move it back 32768 hours.
+HOURS_BEYOND_16_BITS = ["32768", "100000", "65536", "-32769", "-500000", "+99999999999999999999",
+                        " 70000x"]
+
+
+class HoursBeyond16Bits(unittest.TestCase):
+    def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
+        for hours in HOURS_BEYOND_16_BITS:
+            with self.subTest(hours=hours):
+                done, requests = run_clockshift([hours], fake="2026-12-22 10:15:00")
+                self.assertEqual(done.stdout, BANNER)
+                self.assertEqual(done.stderr, OUTSIDE + hours.encode()
+                                 + b" is outside -32768 to 32767 hours\n")
+                self.assertEqual((done.returncode, requests), (0, []))
+
+    def test_the_ends_of_the_range_still_shift(self):
+        for hours, adjusted, code in (("32767", "09/17/2030 17:15:00", 255),
+                                      ("-32768", "03/28/2023 02:15:00", 0)):
+            with self.subTest(hours=hours):
+                done, requests = run_clockshift([hours], fake="2026-12-22 10:15:00", tz="GMT0")
+                self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", adjusted))
+                self.assertEqual((done.returncode, len(requests)), (code, 1))
+                self.assertEqual(wall_clock(requests[0][0], "GMT0"), adjusted)
+
+
 class ClosedOutput(unittest.TestCase):
     def test_a_reader_that_has_gone_neither_ends_the_run_nor_hides_the_refusal(self):
         done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", refuse_with=1,

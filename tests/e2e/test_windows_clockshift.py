@@ -47,6 +47,17 @@ class Refusal(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
 
 
+class HoursBeyond16Bits(unittest.TestCase):
+    def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
+        for hours in ("32768", "-500000"):
+            with self.subTest(hours=hours):
+                done, requests = run_clockshift([hours], fake="2026-12-22 10:15:00", windows={})
+                self.assertEqual(done.stdout, BANNER)
+                self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
+                                 + hours.encode() + b" is outside -32768 to 32767 hours\r\n")
+                self.assertEqual((done.returncode, requests), (0, []))
+
+
 class Usage(unittest.TestCase):
     def test_the_usage_text_ends_with_0_and_leaves_the_clock(self):
         for args in ([], ["1", "2"]):

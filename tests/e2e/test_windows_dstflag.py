@@ -25,8 +25,13 @@ class Answer(unittest.TestCase):
         self.assertEqual(result.console, wine.screen(BANNER + USAGE + DAYLIGHT))
 
     def test_without_a_console_the_text_goes_to_standard_error_as_written(self):
-        result = wine.run(DSTFLAG, fake="2026-12-22 10:15:00", terminal=False)
-        self.assertEqual((result.code, result.stdout, result.stderr), (0, b"", BANNER + STANDARD))
+        # No console at all, and one without a window (CREATE_NO_WINDOW).
+        for terminal, flags in ((False, []), (True, ["--no-window"])):
+            with self.subTest(flags=flags):
+                result = wine.run(DSTFLAG, fake="2026-12-22 10:15:00", terminal=terminal,
+                                  flags=flags)
+                self.assertEqual((result.code, result.stdout, result.stderr),
+                                 (0, b"", BANNER + STANDARD))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 """sundial.exe under Wine: the console, the keys, the arguments, the codes."""
 
 import os
+import shutil
+import tempfile
 import unittest
 
 import wine
@@ -116,18 +118,35 @@ class HelpScreen(unittest.TestCase):
                 self.assertTrue(result.still_waiting)
                 self.assertEqual(result.code, 255)
 
-    def test_a_release_or_a_modifier_alone_is_no_key(self):
+    def test_a_release_a_modifier_a_lock_key_or_a_focus_event_is_no_key(self):
         result = wine.run(f"{SUNDIAL} /X", fake=TUESDAY_1015, non_keys=True,
                           leave_waiting=True, then=[(b"", b"a"), (LAST_PROMPT, b"b")])
         self.assertTrue(result.still_waiting)
+        # Still at the first prompt: none of them ended it.
+        self.assertEqual(result.waiting_console[-1], FIRST_PROMPT)
         self.assertEqual(result.code, 255)
         # Only the real key ended the first prompt.
         self.assertIn(b"Usage: sundial {type} [range1  ...]", result.console)
 
+    def test_an_arrow_under_virtual_terminal_input_is_one_key(self):
+        # Windows Terminal leaves virtual-terminal input on: an arrow would
+        # come as ESC, [ and A, and pass both prompts.
+        result = wine.run(f"{SUNDIAL} /X", fake=TUESDAY_1015, flags=["--vt-input"],
+                          keys=[(FIRST_PROMPT, ARROW_UP)], leave_waiting=True, then=[(b"", b"k")])
+        self.assertTrue(result.still_waiting)
+        self.assertEqual(result.waiting_console[-1], LAST_PROMPT)
+        self.assertEqual(result.code, 255)
+        self.assertTrue(int(result.mode_before.split("/")[0], 16) & 0x200, result.mode_before)
+        self.assertEqual(result.mode_after, result.mode_before)
+
     def test_ctrl_c_at_a_prompt_leaves_the_console_mode_as_it_was(self):
-        for keys in ([(FIRST_PROMPT, b"\x03")], [(FIRST_PROMPT, b"k"), (LAST_PROMPT, b"\x03")]):
-            with self.subTest(prompts=len(keys)):
-                result = wine.run(SUNDIAL, fake=TUESDAY_1015, keys=keys)
+        # With processed input left off (raw mode), Ctrl-C is still Ctrl-C,
+        # not any key.
+        for keys, flags in (([(FIRST_PROMPT, b"\x03")], []),
+                            ([(FIRST_PROMPT, b"k"), (LAST_PROMPT, b"\x03")], []),
+                            ([(FIRST_PROMPT, b"\x03")], ["--raw-input"])):
+            with self.subTest(prompts=len(keys), flags=flags):
+                result = wine.run(SUNDIAL, fake=TUESDAY_1015, keys=keys, flags=flags)
                 self.assertIn(result.code, wine.CONTROL_C_CODES)
                 self.assertEqual(result.mode_after, result.mode_before)
                 self.assertEqual(result.termios_after, result.termios_before)
@@ -139,6 +158,48 @@ class HelpScreen(unittest.TestCase):
         # Standard error in binary mode: CR LF as written.
         self.assertEqual(result.stderr, BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n\r\n"
                          + FIRST_PROMPT + USAGE + b"\r\n" + LAST_PROMPT)
+
+
+class HiddenConsole(unittest.TestCase):
+    """A console without a window (CREATE_NO_WINDOW, as CI agents and
+    service wrappers start programs) counts as none."""
+
+    def test_the_text_goes_to_standard_error_and_nothing_waits(self):
+        runtime = b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
+        for args, text in (("", BANNER + runtime + b"\r\n" + FIRST_PROMPT + USAGE + b"\r\n"
+                            + LAST_PROMPT),
+                           (" /H", BANNER + runtime + b"Hour of day (0-23): 10\r\n")):
+            with self.subTest(args=args):
+                result = wine.run(SUNDIAL + args, fake=TUESDAY_1015, flags=["--no-window"],
+                                  timeout=20)
+                self.assertEqual((result.stdout, result.stderr), (b"", text))
+                self.assertEqual(result.console, [])
+
+
+class CodePages(unittest.TestCase):
+    """Arguments and the program's name come in the ANSI code page (1252
+    here), the console reads bytes in its OEM one (437): console text must
+    show what was typed, and the code pages stay as they were."""
+
+    def test_the_console_shows_arguments_as_typed(self):
+        # Upper-casing stays ASCII-only.
+        for args, rest in (("/R Öffnung", "ÖFFNUNG"), ("/Q /R été", "éTé")):
+            with self.subTest(args=args):
+                result = wine.run(f"{SUNDIAL} {args}", fake=TUESDAY_1015)
+                self.assertEqual(result.code, 255)
+                self.assertEqual(result.console[-1], f"Illegal day specified: {rest}".encode())
+                self.assertEqual(result.mode_after, result.mode_before)
+
+    def test_a_renamed_copy_shows_its_name(self):
+        folder = tempfile.mkdtemp(dir=wine.SCRATCH)
+        copy = os.path.join(folder, "sündial.exe")
+        shutil.copy(wine.SUNDIAL, copy)
+        result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015)
+        self.assertEqual(result.console[1], "sündial version 2.1a compiled Oct 04 1992".encode())
+
+    def test_standard_error_carries_the_ansi_code_page(self):
+        result = wine.run(f"{SUNDIAL} /Q /R Öffnung", fake=TUESDAY_1015, terminal=False)
+        self.assertEqual(result.stderr, b"Illegal day specified: \xd6FFNUNG\r\n")
 
 
 if __name__ == "__main__":

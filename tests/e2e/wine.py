@@ -19,14 +19,13 @@ import tempfile
 import termios
 import time
 
-from harness import FAKETIME_LIB, UNSET, press, read_available, read_rest
+from harness import FAKETIME_LIB, UNSET, press, read_available, read_rest, script_path
 
 SUNDIAL = os.environ["SUNDIAL_EXE"]
 DSTFLAG = os.environ["DSTFLAG_EXE"]
 CLOCKSHIFT = os.environ["CLOCKSHIFT_EXE"]
 LAUNCH = os.environ["LAUNCH_EXE"]
 SCRATCH = os.environ["WINE_SCRATCH"]
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
 
 # How Windows ends a process at Ctrl-C; Debian's Wine ends it with 0.
 CONTROL_C_CODES = (0xC000013A, 0)
@@ -50,11 +49,12 @@ def environment(fake=None, extra=None, prefix=None):
     return env
 
 
-def launch_argv(code_file, command_line, tz=UNSET, non_keys=None, output=None):
+def launch_argv(code_file, command_line, tz=UNSET, non_keys=None, output=None, flags=()):
     """wine launch.exe, which starts command_line in its console, with TZ
     set for it unless UNSET (the Unix side of the tests has no TZ), and
-    with output = (stdout file, stderr file) as its standard handles."""
-    argv = ["wine", LAUNCH, windows_path(code_file)]
+    with output = (stdout file, stderr file) as its standard handles.
+    flags: launch.exe's --no-window, --vt-input and --raw-input."""
+    argv = ["wine", LAUNCH, windows_path(code_file), *flags]
     if tz is not UNSET:
         argv.append(f"TZ={tz}")
     if output is not None:
@@ -65,7 +65,8 @@ def launch_argv(code_file, command_line, tz=UNSET, non_keys=None, output=None):
 
 
 def read_code(code_file):
-    """The child's exit code and the console input mode before and after."""
+    """The child's exit code and the console input mode and output code page
+    before and after ("mode/page")."""
     with open(code_file) as f:
         code, before, after = f.read().split()
     return int(code), before, after
@@ -161,10 +162,11 @@ class Run:
     termios_before: list
     termios_after: list
     still_waiting: bool = False
+    waiting_console: list = dataclasses.field(default_factory=list)
 
 
 def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting=False,
-        then=(), non_keys=False, cwd=None, extra_env=None, timeout=30.0):
+        then=(), non_keys=False, cwd=None, extra_env=None, timeout=30.0, flags=()):
     """Runs command_line (as cmd would pass it) and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt shows on
@@ -172,7 +174,10 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     is called with the process and the terminal. With leave_waiting the
     run checks, after the last key, that the program still waits, and then
     types the keys of then, which must end it. non_keys has launch.exe put a
-    key release, a lone Shift and a lone Ctrl into the console input.
+    key release, lone modifiers and lock keys and a focus event into the
+    console input. flags go to launch.exe (--no-window, --vt-input,
+    --raw-input). The run's waiting_console is what the screen showed when
+    it was found still waiting.
     """
     if "clockshift" in command_line.lower():
         raise AssertionError("clockshift only ever runs through harness.run_clockshift")
@@ -181,7 +186,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     code_file = os.path.join(scratch, "code")
     marker = os.path.join(scratch, "non-keys") if non_keys else None
     out_path, err_path = os.path.join(scratch, "out"), os.path.join(scratch, "err")
-    argv = launch_argv(code_file, command_line, tz, marker, (out_path, err_path))
+    argv = launch_argv(code_file, command_line, tz, marker, (out_path, err_path), flags)
     env = environment(fake, extra_env)
     wine_log = os.path.join(scratch, "wine")  # Wine's own words, if any
     if not terminal:
@@ -189,9 +194,9 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
             proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                     env=env, cwd=cwd, start_new_session=True)
             proc.wait(timeout=timeout)
-        raw, before, after, still_waiting = b"", [], [], False
+        raw, before, after, still_waiting, waiting_raw = b"", [], [], False, b""
     else:
-        raw, before, after, still_waiting = _run_in_terminal(
+        raw, before, after, still_waiting, waiting_raw = _run_in_terminal(
             argv, env, cwd, list(keys), leave_waiting, list(then), marker, timeout)
     with open(out_path, "rb") as f:
         stdout = f.read()
@@ -199,7 +204,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
         stderr = f.read()
     code, mode_before, mode_after = read_code(code_file)
     return Run(code, screen(raw), stdout, stderr, mode_before, mode_after, before, after,
-               still_waiting)
+               still_waiting, screen(waiting_raw))
 
 
 def wait_for_non_keys(marker):
@@ -227,6 +232,7 @@ def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeo
         searched_from = 0
         deadline = time.monotonic() + timeout
         still_waiting = False
+        waiting_raw = b""
         if marker is not None:
             pending.insert(0, (b"", wait_for_non_keys(marker)))
         while True:
@@ -244,6 +250,7 @@ def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeo
                 time.sleep(1.0)
                 raw += read_available(master, 0.05)
                 still_waiting = proc.poll() is None
+                waiting_raw = raw
                 leave_waiting = False
                 pending, then = then, []
                 continue
@@ -259,15 +266,15 @@ def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeo
     finally:
         os.close(master)
         os.close(slave)
-    return raw, before, after, still_waiting
+    return raw, before, after, still_waiting, waiting_raw
 
 
 def run_batch(script, fake, terminal=False, cwd=None, folders=None):
-    """Runs a batch file (a name in tests/scripts or a path) with Wine's cmd,
+    """Runs a batch file (an example's or a test script's name, or a path) with Wine's cmd,
     the folders of sundial and dstflag, or those given, on its PATH. A batch
     file that runs clockshift is refused: clockshift only ever runs through
     harness.run_clockshift."""
-    path = script if os.path.isabs(script) else os.path.join(SCRIPTS, script)
+    path = script if os.path.isabs(script) else script_path(script)
     with open(path, "rb") as f:
         if b"clockshift" in f.read().lower():
             raise AssertionError(f"{script} runs clockshift: use harness.run_clockshift")

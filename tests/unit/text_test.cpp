@@ -10,30 +10,37 @@ namespace {
 struct NumberCase {
     const char* text;
     std::int16_t value;
+    bool fits;  // within -32768 to 32767 as written
 };
 
 const NumberCase numberCases[] = {
-    {"", 0},
-    {"abc", 0},
-    {"42", 42},
-    {"  \t\n+17x", 17},
-    {"-5", -5},
-    {"- 5", 0},
-    {"--5", 0},
-    {"0800", 800},
-    {"12:30", 12},
-    {"32767", 32767},
+    {"", 0, true},
+    {"abc", 0, true},
+    {"42", 42, true},
+    {"  \t\n+17x", 17, true},
+    {"\r\v\f9", 9, true},  // CR, VT and FF are white space too
+    {"-5", -5, true},
+    {"- 5", 0, true},
+    {"--5", 0, true},
+    {"0800", 800, true},
+    {"12:30", 12, true},
+    {"32767", 32767, true},
+    {"-32768", -32768, true},
+    {"000000000032767", 32767, true},
     // Numbers beyond the range keep their low 16 bits.
-    {"32768", -32768},
-    {"65536", 0},
-    {"65537", 1},
-    {"-32769", 32767},
-    {"99999999999999999999", -1},
+    {"32768", -32768, false},
+    {"65536", 0, false},
+    {"65537", 1, false},
+    {"-32769", 32767, false},
+    {"-500000", 24288, false},
+    {"99999999999999999999", -1, false},
 };
 
 TEST(ReadNumber, ReadsSignedDecimalsWrappingAt16Bits) {
-    for (const NumberCase& c : numberCases)
+    for (const NumberCase& c : numberCases) {
         EXPECT_EQ(toolkit::readNumber(c.text), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(toolkit::fitsSixteenBits(c.text), c.fits) << '"' << c.text << '"';
+    }
 }
 
 struct NameCase {

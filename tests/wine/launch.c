@@ -2,12 +2,18 @@
  * child's whole 32-bit exit code to a file (Wine's own exit status keeps
  * only its low 8 bits), with the console input's mode before and after.
  *   launch.exe CODEFILE [NAME=VALUE ...] [--stdout FILE] [--stderr FILE]
- *              [--non-keys MARKER] COMMANDLINE
+ *              [--non-keys MARKER] [--no-window] [--vt-input] [--raw-input] COMMANDLINE
  * NAME=VALUE sets a variable for the child (NAME= removes it). --stdout and
  * --stderr give the child files of its own as standard output and error
  * (Wine shows the console only while its own are the terminal). --non-keys
- * writes a key release, a lone Shift and a lone Ctrl into the console's
- * input once the child runs, then creates MARKER. */
+ * writes a key release, a lone Shift, Ctrl, Alt, Windows key and each lock
+ * key, and a focus event into the console's input once the child runs,
+ * then creates MARKER. --no-window starts the child with CREATE_NO_WINDOW,
+ * as CI agents and service wrappers do. --vt-input turns on virtual-
+ * terminal input for the child, as Windows Terminal leaves it; --raw-input
+ * turns off processed input, as a program that crashed in raw mode leaves
+ * it. The code
+ * file also gets the console's output code page before and after. */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -26,16 +32,23 @@ static INPUT_RECORD key(WORD virtualKey, WCHAR character, BOOL down) {
 }
 
 static void writeNonKeys(const char* marker) {
-    INPUT_RECORD records[5];
+    static const WORD alone[] = {VK_SHIFT, VK_CONTROL, VK_MENU,    VK_LWIN,
+                                 VK_RWIN,  VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
+    INPUT_RECORD records[2 + 2 * (sizeof alone / sizeof alone[0])];
+    DWORD count = 0;
     DWORD written = 0;
+    size_t i;
     HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
-    records[0] = key('A', L'a', FALSE);
-    records[1] = key(VK_SHIFT, 0, TRUE);
-    records[2] = key(VK_SHIFT, 0, FALSE);
-    records[3] = key(VK_CONTROL, 0, TRUE);
-    records[4] = key(VK_CONTROL, 0, FALSE);
-    if (!WriteConsoleInputW(input, records, 5, &written) || written != 5)
+    records[count++] = key('A', L'a', FALSE);
+    for (i = 0; i < sizeof alone / sizeof alone[0]; ++i) {
+        records[count++] = key(alone[i], 0, TRUE);
+        records[count++] = key(alone[i], 0, FALSE);
+    }
+    memset(&records[count], 0, sizeof records[count]);
+    records[count].EventType = FOCUS_EVENT;
+    records[count++].Event.FocusEvent.bSetFocus = TRUE;
+    if (!WriteConsoleInputW(input, records, count, &written) || written != count)
         fprintf(stderr, "launch: WriteConsoleInput failed: %lu\n", GetLastError());
     CloseHandle(input);
     CloseHandle(CreateFileA(marker, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
@@ -47,15 +60,27 @@ static HANDLE createInheritable(const char* path) {
                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
 }
 
-/* The console input's mode in hexadecimal, "-" without a console. */
+/* The console input's mode in hexadecimal and the output code page, "-"
+ * without a console. */
 static const char* inputMode(char* text) {
     DWORD mode = 0;
     HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
     strcpy(text, "-");
-    if (input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode)) sprintf(text, "%lx", mode);
+    if (input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode))
+        sprintf(text, "%lx/%u", mode, GetConsoleOutputCP());
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
     return text;
+}
+
+static void changeInputMode(DWORD set, DWORD cleared) {
+    DWORD mode = 0;
+    HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode) ||
+        !SetConsoleMode(input, (mode | set) & ~cleared))
+        fprintf(stderr, "launch: cannot set the console input mode: %lu\n", GetLastError());
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
 }
 
 /* Ctrl-C and Ctrl-Break reach every process of the console; only the
@@ -71,14 +96,16 @@ int main(int argc, char** argv) {
     const char* marker = NULL;
     HANDLE output = NULL;
     HANDLE error = NULL;
-    char modeBefore[16];
-    char modeAfter[16];
+    DWORD creation = 0;
+    char modeBefore[32];
+    char modeAfter[32];
     FILE* out;
     int i;
     int attempt;
     if (argc < 3) {
         fprintf(stderr,
-                "usage: launch CODEFILE [NAME=VALUE ...] [--non-keys MARKER] COMMANDLINE\n");
+                "usage: launch CODEFILE [NAME=VALUE ...] [--stdout FILE] [--stderr FILE] "
+                "[--non-keys MARKER] [--no-window] [--vt-input] [--raw-input] COMMANDLINE\n");
         return 2;
     }
     for (i = 2; i < argc - 1; ++i) {
@@ -89,6 +116,12 @@ int main(int argc, char** argv) {
             output = createInheritable(argv[++i]);
         } else if (strcmp(argv[i], "--stderr") == 0 && i + 1 < argc - 1) {
             error = createInheritable(argv[++i]);
+        } else if (strcmp(argv[i], "--no-window") == 0) {
+            creation = CREATE_NO_WINDOW;
+        } else if (strcmp(argv[i], "--vt-input") == 0) {
+            changeInputMode(0x0200, 0); /* ENABLE_VIRTUAL_TERMINAL_INPUT */
+        } else if (strcmp(argv[i], "--raw-input") == 0) {
+            changeInputMode(0, ENABLE_PROCESSED_INPUT);
         } else if (equals != NULL) {
             *equals = '\0';
             SetEnvironmentVariableA(argv[i], equals[1] ? equals + 1 : NULL);
@@ -107,7 +140,7 @@ int main(int argc, char** argv) {
     /* Wine now and then fails to start a process while others start
      * (ERROR_INTERNAL_ERROR); a second try succeeds. */
     for (attempt = 1;; ++attempt) {
-        if (CreateProcessA(NULL, argv[argc - 1], NULL, NULL, TRUE, 0, NULL, NULL, &startup,
+        if (CreateProcessA(NULL, argv[argc - 1], NULL, NULL, TRUE, creation, NULL, NULL, &startup,
                            &process))
             break;
         if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 5) {

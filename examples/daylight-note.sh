@@ -1,0 +1,8 @@
+#!/bin/sh
+# Says which time is in effect; dstflag's own text goes to the terminal.
+command -v dstflag >/dev/null 2>&1 || { echo "dstflag not found" >&2; exit 1; }
+dstflag 2>/dev/null
+case $? in
+    1) echo "summer time: meetings move an hour" ;;
+    0) echo "standard time" ;;
+esac
