@@ -25,7 +25,15 @@ STANDIN_LIB = os.environ["STANDIN_LIB"]
 
 UNSET = object()  # TZ not in the environment at all
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+_TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+EXAMPLES = os.path.join(_TOP, "examples")  # the scripts shipped to users
+TEST_SCRIPTS = os.path.join(_TOP, "tests", "scripts")  # the tests' own
+
+
+def script_path(name):
+    """A script by its name: a shipped example, else one of the tests'."""
+    example = os.path.join(EXAMPLES, name)
+    return example if os.path.exists(example) else os.path.join(TEST_SCRIPTS, name)
 
 
 def banner(name, version, build_date, line_end):
@@ -172,21 +180,23 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
         return Run(proc.returncode, console, out.read(), err.read(), before, after, still_waiting)
 
 
-def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None):
-    """Runs a sh script with the tools on its PATH and no terminal."""
+def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None):
+    """Runs a sh script with the tools on its PATH and no terminal; path
+    replaces the whole PATH."""
     bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)}
     env = environment(fake, tz, extra_env)
-    env["PATH"] = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
-    done = subprocess.run(["sh", script, *args], env=env, capture_output=True, timeout=20,
+    tools = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
+    env["PATH"] = path if path is not None else tools
+    done = subprocess.run(["/bin/sh", script, *args], env=env, capture_output=True, timeout=20,
                           stdin=subprocess.DEVNULL, start_new_session=True)
     return done
 
 
 def check_script(test, script, cases):
-    """Runs one of the scripts of tests/scripts at each (clock, what it says)."""
+    """Runs one of the example scripts at each (clock, what it says)."""
     for fake, said in cases:
         with test.subTest(script=script, fake=fake):
-            done = run_script(os.path.join(SCRIPTS, script), fake=fake)
+            done = run_script(script_path(script), fake=fake)
             test.assertEqual(done.returncode, 0, done.stderr)
             test.assertEqual(done.stdout.strip(), said)
 

@@ -1,8 +1,9 @@
 """sundial end to end: the real binary, the clock pinned, a terminal."""
 
+import tempfile
 import unittest
 
-from harness import SUNDIAL, UNSET, banner, check_script, run
+from harness import SUNDIAL, UNSET, banner, check_script, run, run_script, script_path
 
 BANNER = banner("sundial", "2.1a", "Oct 04 1992", b"\r\n")
 
@@ -163,6 +164,17 @@ class Scripts(unittest.TestCase):
         check_script(self, "greeting.sh", [("2026-12-22 07:59:00", b"Good morning"),
                                            ("2026-12-22 12:00:00", b"Good afternoon"),
                                            ("2026-12-22 18:30:00", b"Good evening")])
+
+    def test_an_example_whose_tool_is_not_found_says_so_and_fails(self):
+        # Else the shell's status 127 reads as an hour, a level or an answer.
+        with tempfile.TemporaryDirectory() as nowhere:
+            for script, tool in (("greeting.sh", b"sundial"), ("backup-window.sh", b"sundial"),
+                                 ("daylight-note.sh", b"dstflag")):
+                with self.subTest(script=script):
+                    done = run_script(script_path(script), fake="2026-12-22 20:00:00",
+                                      path=nowhere)
+                    self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                     (1, b"", tool + b" not found\n"))
 
 
 if __name__ == "__main__":

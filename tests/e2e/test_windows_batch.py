@@ -1,12 +1,12 @@
-"""Real cmd batch files (tests/scripts/*.bat) under Wine, branching on the
-tools' exit codes as users' batch files do."""
+"""Real cmd batch files (the examples and tests/scripts) under Wine,
+branching on the tools' exit codes as users' batch files do."""
 
 import os
 import tempfile
 import unittest
 
 import wine
-from harness import run_clockshift
+from harness import run_clockshift, script_path
 
 TUESDAY = "2026-12-22"
 SATURDAY = "2026-12-26"
@@ -40,11 +40,23 @@ class Scripts(unittest.TestCase):
                    [("2026-07-01 10:15:00", b"summer time: meetings move an hour\r\n"),
                     ("2026-12-22 10:15:00", b"standard time\r\n")])
 
-    def test_errorlevel_variable_and_set_tz(self):
-        # 02:30 on the first Sunday of April lies in the tools' daylight gap:
-        # the default zone reports the hour before, GMT0 the hour itself.
-        self.check("levels.bat", [("2026-04-05 02:30:00",
-                                   b"weekday 1\r\nhour 1\r\nhour in GMT0 2\r\n")])
+    def test_errorlevel_variable(self):
+        self.check("levels.bat", [("2026-12-22 14:30:00",
+                                   b"weekday 3\r\nhour 14\r\nday 22\r\nmonth 12\r\n")])
+
+    def test_set_tz_reaches_the_tools(self):
+        # 02:30 on the first Sunday of April lies in the tools' daylight gap.
+        self.check("set-zone.bat", [("2026-04-05 02:30:00", b"hour 1\r\nhour in GMT0 2\r\n")])
+
+    def test_an_example_whose_tool_is_not_found_says_so_and_fails(self):
+        # Else cmd's errorlevel 9009 passes every "if errorlevel" test.
+        nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
+        for script, tool in (("greeting.bat", b"sundial"), ("backup-window.bat", b"sundial"),
+                             ("daylight-note.bat", b"dstflag"), ("levels.bat", b"sundial")):
+            with self.subTest(script=script):
+                result = wine.run_batch(script, f"{TUESDAY} 10:15:00", folders=[nowhere])
+                self.assertEqual((result.code, result.stdout, result.stderr),
+                                 (1, b"", tool + b" not found\r\n"))
 
     def test_redirected_output_stays_empty(self):
         scratch = tempfile.mkdtemp(dir=wine.SCRATCH)
@@ -57,7 +69,7 @@ class Scripts(unittest.TestCase):
 
     def test_clockshift_errorlevel(self):
         folder = wine.windows_path(os.path.dirname(wine.CLOCKSHIFT))
-        command = f"cmd /c {wine.windows_path(os.path.join(wine.SCRIPTS, 'clock-forward.bat'))}"
+        command = f"cmd /c {wine.windows_path(script_path('clock-forward.bat'))}"
         done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         windows={"command": command, "WINEPATH": folder})
         self.assertEqual(done.returncode, 1)
@@ -66,6 +78,15 @@ class Scripts(unittest.TestCase):
         self.assertTrue(done.stderr.endswith(b"administrator rights\r\n"
                                              b"the clock was not moved\r\n"), done.stderr)
         self.assertEqual(requests, [])
+
+    def test_clock_forward_without_clockshift_says_so_and_fails(self):
+        nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
+        command = f"cmd /c {wine.windows_path(script_path('clock-forward.bat'))}"
+        done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
+                                        windows={"command": command,
+                                                 "WINEPATH": wine.windows_path(nowhere)})
+        self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
+                         (1, b"", b"clockshift not found\r\n", []))
 
 
 if __name__ == "__main__":
