@@ -126,6 +126,15 @@ class WindowsArchive(unittest.TestCase):
                 content = archive.read(f"{TOP}/{text}")
                 self.assertEqual(content.count(b"\n"), content.count(b"\r\n"), text)
 
+    def test_the_readme_is_plain_ascii_for_windows_users(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            readme = archive.read(f"{TOP}/README.txt").decode("ascii")  # type shows it as is
+        self.assertIn(TOP, readme)  # the folder to put on PATH
+        for part in ("if errorlevel", "/R", "Change the system time", "2099", "first Sunday"):
+            self.assertIn(part, readme)
+        for foreign in ("```", "|---", "](", "cmake", "apt ", "design.md"):
+            self.assertNotIn(foreign, readme)
+
     def test_a_batch_file_of_the_archive_runs_under_wine(self):
         folder = os.path.join(ARCHIVE, TOP)
         result = wine.run_batch(os.path.join(folder, "examples", "greeting.bat"),
