@@ -56,6 +56,23 @@ class Run:
     still_waiting: bool = False
 
 
+def preload(libraries):
+    """The variables that preload libraries into a program. The loader
+    splits LD_PRELOAD at blanks as well as colons, so each library is named
+    by its file name alone and found through LD_LIBRARY_PATH, which a
+    checkout in a folder with blanks ("my projects") does not break."""
+    return {"LD_PRELOAD": ":".join(os.path.basename(lib) for lib in libraries),
+            "LD_LIBRARY_PATH": ":".join(dict.fromkeys(os.path.dirname(lib) for lib in libraries))}
+
+
+def inside(env):
+    """The env(1) command that gives the preloads of env to the program it
+    starts alone, not to the commands before it (unshare, say)."""
+    settings = [f"{name}={env.pop(name)}" for name in ("LD_PRELOAD", "LD_LIBRARY_PATH")
+                if name in env]
+    return ["env", *settings] if settings else []
+
+
 def environment(fake, tz, extra):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -65,7 +82,7 @@ def environment(fake, tz, extra):
         env["TZ"] = tz
     if fake is not None:
         env["FAKETIME"] = fake
-        env["LD_PRELOAD"] = FAKETIME_LIB
+        env.update(preload([FAKETIME_LIB]))
     env.update(extra or {})
     return env
 
@@ -249,12 +266,18 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         if "WINEPATH" in windows:
             extra["WINEPATH"] = windows["WINEPATH"]
         env = wine.environment(fake, extra, prefix=wine.clockshift_prefix())
-        argv = [*namespace, "--", *wine.launch_argv(code_file, command, tz)]
+        command_argv = wine.launch_argv(code_file, command, tz)
     else:
         env = environment(fake, tz, extra)
-        argv = [*namespace, "--", program or CLOCKSHIFT, *args]
-    if stand_in:
-        env["LD_PRELOAD"] = STANDIN_LIB + ":" + env.get("LD_PRELOAD", "")
+        command_argv = [program or CLOCKSHIFT, *args]
+    # The stand-in comes first, so that its clock setters are the ones found.
+    libraries = [STANDIN_LIB] if stand_in else []
+    if fake is not None:
+        libraries.append(FAKETIME_LIB)
+    env.pop("LD_PRELOAD", None)
+    env.pop("LD_LIBRARY_PATH", None)
+    env.update(preload(libraries) if libraries else {})
+    argv = [*namespace, "--", *inside(env), *command_argv]
     if stdout_closed:
         reader, writer = os.pipe()
         os.close(reader)

@@ -3,13 +3,14 @@
 import fcntl
 import os
 import select
+import shlex
 import signal
 import subprocess
 import termios
 import time
 import unittest
 
-from harness import FAKETIME_LIB, SUNDIAL, run
+from harness import FAKETIME_LIB, SUNDIAL, preload, run
 
 FIRST_PROMPT = b"\r\nPress any key for help...."
 LAST_PROMPT = b"\r\nHit any key to end..."
@@ -122,7 +123,9 @@ class Suspension(unittest.TestCase):
         shell = self.shell
         before = shell.attributes()
         mark = len(shell.output)
-        shell.type(f"LD_PRELOAD={FAKETIME_LIB} FAKETIME='{CLOCK}' {SUNDIAL}\n".encode())
+        settings = {**preload([FAKETIME_LIB]), "FAKETIME": CLOCK}
+        words = [f"{name}={shlex.quote(value)}" for name, value in settings.items()]
+        shell.type((" ".join([*words, shlex.quote(SUNDIAL)]) + "\n").encode())
         shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
 
         mark = len(shell.output)

@@ -69,7 +69,7 @@ class Scripts(unittest.TestCase):
 
     def test_clockshift_errorlevel(self):
         folder = wine.windows_path(os.path.dirname(wine.CLOCKSHIFT))
-        command = f"cmd /c {wine.windows_path(script_path('clock-forward.bat'))}"
+        command = wine.batch_command(script_path("clock-forward.bat"))
         done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         windows={"command": command, "WINEPATH": folder})
         self.assertEqual(done.returncode, 1)
@@ -81,7 +81,7 @@ class Scripts(unittest.TestCase):
 
     def test_clock_forward_without_clockshift_says_so_and_fails(self):
         nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
-        command = f"cmd /c {wine.windows_path(script_path('clock-forward.bat'))}"
+        command = wine.batch_command(script_path("clock-forward.bat"))
         done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         windows={"command": command,
                                                  "WINEPATH": wine.windows_path(nowhere)})

@@ -19,13 +19,19 @@ import tempfile
 import termios
 import time
 
-from harness import FAKETIME_LIB, UNSET, press, read_available, read_rest, script_path
+from harness import (FAKETIME_LIB, UNSET, inside, preload, press, read_available, read_rest,
+                     script_path)
 
 SUNDIAL = os.environ["SUNDIAL_EXE"]
 DSTFLAG = os.environ["DSTFLAG_EXE"]
 CLOCKSHIFT = os.environ["CLOCKSHIFT_EXE"]
 LAUNCH = os.environ["LAUNCH_EXE"]
 SCRATCH = os.environ["WINE_SCRATCH"]
+
+# Wine's 64-bit loader itself: the wine command starts the 32-bit one first
+# where wine32 is installed, and the host's 64-bit preloads do not load into
+# that one (the loader says so on the console).
+WINE = "/usr/lib/wine/wine64" if os.access("/usr/lib/wine/wine64", os.X_OK) else "wine"
 
 # How Windows ends a process at Ctrl-C; Debian's Wine ends it with 0.
 CONTROL_C_CODES = (0xC000013A, 0)
@@ -44,7 +50,7 @@ def environment(fake=None, extra=None, prefix=None):
            "LANG": "C.UTF-8"}  # a terminal's bytes are UTF-8, one character a key
     if fake is not None:
         # Wine's own waits use the monotonic clock, which must keep running.
-        env.update(FAKETIME=fake, DONT_FAKE_MONOTONIC="1", LD_PRELOAD=FAKETIME_LIB)
+        env.update(FAKETIME=fake, DONT_FAKE_MONOTONIC="1", **preload([FAKETIME_LIB]))
     env.update(extra or {})
     return env
 
@@ -54,7 +60,7 @@ def launch_argv(code_file, command_line, tz=UNSET, non_keys=None, output=None, f
     set for it unless UNSET (the Unix side of the tests has no TZ), and
     with output = (stdout file, stderr file) as its standard handles.
     flags: launch.exe's --no-window, --vt-input and --raw-input."""
-    argv = ["wine", LAUNCH, windows_path(code_file), *flags]
+    argv = [WINE, LAUNCH, windows_path(code_file), *flags]
     if tz is not UNSET:
         argv.append(f"TZ={tz}")
     if output is not None:
@@ -269,6 +275,12 @@ def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeo
     return raw, before, after, still_waiting, waiting_raw
 
 
+def batch_command(path):
+    """The command line that runs a batch file with cmd; the path may hold
+    blanks."""
+    return f'cmd /c "{windows_path(path)}"'
+
+
 def run_batch(script, fake, terminal=False, cwd=None, folders=None):
     """Runs a batch file (an example's or a test script's name, or a path) with Wine's cmd,
     the folders of sundial and dstflag, or those given, on its PATH. A batch
@@ -279,7 +291,7 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None):
         if b"clockshift" in f.read().lower():
             raise AssertionError(f"{script} runs clockshift: use harness.run_clockshift")
     folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)]
-    return run(f"cmd /c {windows_path(path)}", fake=fake, terminal=terminal, cwd=cwd,
+    return run(batch_command(path), fake=fake, terminal=terminal, cwd=cwd,
                extra_env={"WINEPATH": ";".join(windows_path(f) for f in folders)})
 
 
@@ -295,11 +307,12 @@ def clockshift_prefix():
     if not _clockshift_prefix["ready"]:
         os.makedirs(path, exist_ok=True)
         env = environment(prefix=path)
-        env["LD_PRELOAD"] = STANDIN_LIB
+        env.update(preload([STANDIN_LIB]))
         with open(path + ".log", "wb") as log:
             # The server may still run from the last time (it outlives its
             # last client by a minute).
-            subprocess.run([*WINE_NAMESPACE, "--", "sh", "-c", "wineserver -p60; wineboot -i"],
+            subprocess.run([*WINE_NAMESPACE, "--", *inside(env), "sh", "-c",
+                            "wineserver -p60; wineboot -i"],
                            env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                            timeout=180, check=True)
         _clockshift_prefix["ready"] = True
