@@ -1,11 +1,8 @@
-# Installing the tools and packing them: a Debian package from the package
-# preset, a Windows archive from the windows presets.
+# Installing the tools: the layout of the Debian package from the package
+# preset, that of the Windows archive from the windows presets.
+# packaging/pack turns an install of them into the package or the archive.
 include(GNUInstallDirs)
 
-set(CPACK_PACKAGE_NAME sundial-tools)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "the Sundial tools authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exit codes from the date and the time of day for scripts")
 set(tools sundial dstflag clockshift)
 set(example_scripts greeting backup-window daylight-note)
 set(example_batch_files greeting backup-window daylight-note levels clock-forward)
@@ -26,9 +23,6 @@ if(WIN32)
   list(TRANSFORM example_batch_files PREPEND ${PROJECT_SOURCE_DIR}/examples/)
   list(TRANSFORM example_batch_files APPEND .bat)
   install(FILES ${example_batch_files} DESTINATION examples)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME sundial-tools-${PROJECT_VERSION}-windows-x64)
-  include(CPack)
   return()
 endif()
 
@@ -70,28 +64,3 @@ foreach(tool ${tools})
   install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
     \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${tool} COMMAND_ERROR_IS_FATAL ANY)")
 endforeach()
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_PACKAGE_NAME sundial-tools)
-set(CPACK_DEBIAN_FILE_NAME sundial-tools_${PROJECT_VERSION}_amd64.deb)
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Sundial tools authors <sundial-tools@example.org>")
-# CPack indents each line by one blank and turns an empty one into " .".
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Three small command-line tools that shell scripts and batch files call to
-branch on the date and the time of day through their exit code:
-
- * sundial returns the quarter hour, day, weekday, month, year, hour or
-   minute, or the level of the first weekly time window (such as
-   WK:0800-1700) that holds the present moment;
- * dstflag returns 1 while daylight-saving time is in effect by its date
-   rule, else 0;
- * clockshift moves the system clock forward or back by whole hours.
-
-Each answers through its exit status and shows what it read on the
-terminal, never on standard output.")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
