@@ -10,3 +10,9 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
 endforeach()
 string(APPEND CMAKE_CXX_FLAGS " ${debian_CPPFLAGS} ${debian_CXXFLAGS}")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " ${debian_LDFLAGS} -Wl,-z,now")
+# The debug information, which the build ID covers before the install
+# strips it, names no folder of the build: the same commit gives the same
+# programs wherever it is built.
+# Options rather than flags text: the folders may hold blanks.
+add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+                    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
