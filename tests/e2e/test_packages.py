@@ -72,6 +72,18 @@ def tearDownModule():
     subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "stop"], timeout=60)
 
 
+class Checksums(unittest.TestCase):
+    def test_sha256sums_holds_one_line_for_each_artifact(self):
+        with open(os.path.join(PACKAGES, "SHA256SUMS")) as f:
+            names = [line.split("  ", 1)[1].strip() for line in f]
+        built = sorted(os.path.basename(p) for p in glob.glob(os.path.join(PACKAGES, "*.deb"))
+                       + glob.glob(os.path.join(PACKAGES, "*.zip")))
+        self.assertEqual(sorted(names), built)
+        done = subprocess.run(["sha256sum", "--check", "--strict", "SHA256SUMS"], cwd=PACKAGES,
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
