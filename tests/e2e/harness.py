@@ -10,7 +10,9 @@ unprivileged user namespace, so that no test can reach the real clock.
 import dataclasses
 import fcntl
 import os
+import resource
 import select
+import signal
 import subprocess
 import tempfile
 import termios
@@ -131,8 +133,19 @@ def press(key, proc, master, slave):
         os.write(master, key)
 
 
+def _controlling_terminal(ignored):
+    """What the child does before it starts: take the terminal as its own,
+    write no core file when a signal ends it, ignore the signals given."""
+    def prepare():
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        for number in ignored:
+            signal.signal(number, signal.SIG_IGN)
+    return prepare
+
+
 def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
-        timeout=10.0, leave_waiting=False):
+        timeout=10.0, leave_waiting=False, ignored=()):
     """Runs argv and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt has been
@@ -141,7 +154,8 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
     piece by piece, 10 ms apart, as a slow link delivers one key; a callable
     is called with the process and the terminal. With leave_waiting the run
     ends after the last key by checking that the program still waits, then
-    killing it.
+    killing it. ignored: signals the caller has set to be ignored, as
+    nohup does SIGHUP.
     """
     env = environment(fake, tz, extra_env)
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -159,7 +173,7 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
             before = termios.tcgetattr(slave)
             proc = subprocess.Popen(
                 argv, stdin=slave, stdout=out, stderr=err, env=env, start_new_session=True,
-                preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+                preexec_fn=_controlling_terminal(ignored))
             console = b""
             pending = list(keys)
             searched_from = 0  # where the next prompt must appear

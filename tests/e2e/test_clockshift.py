@@ -64,6 +64,10 @@ class Shift(unittest.TestCase):
             ("0", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
             ("x", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
             ("+48", "2040-02-28 12:00:00", "UTC0", "02/28/2040 12:00:00", "03/01/2040 12:00:00", 48),
+            # A system zone with daylight time in force: the instant set is
+            # the summer one.
+            ("1", "2026-07-01 10:15:00", "CET-1CEST,M3.5.0,M10.5.0/3", "07/01/2026 10:15:00",
+             "07/01/2026 11:15:00", 1),
         ]
         for hours, fake, tz, current, adjusted, code in cases:
             with self.subTest(hours=hours, fake=fake, tz=tz):
@@ -149,6 +153,7 @@ class ClosedOutput(unittest.TestCase):
 class Refusal(unittest.TestCase):
     def test_a_refused_clock_is_reported_and_ends_with_zero(self):
         for error, reason in ((1, b"Operation not permitted; setting the clock needs administrator rights"),
+                              (13, b"Permission denied; setting the clock needs administrator rights"),
                               (22, b"Invalid argument")):
             with self.subTest(error=error):
                 done, requests = run_clockshift(["3"], fake="2026-12-22 10:15:00", refuse_with=error)

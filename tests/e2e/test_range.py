@@ -44,6 +44,10 @@ class RangeMode(unittest.TestCase):
         quiet = run([SUNDIAL, "/Q", "/R", "x"], fake=f"{TUESDAY} 10:15:00")
         self.assertEqual(quiet.console, b"Illegal day specified: X\r\n")
 
+    def test_ranges_before_the_switches(self):
+        result = run([SUNDIAL, "WK:0800-1700", "/R", "/Q"], fake=f"{TUESDAY} 10:00:00")
+        self.assertEqual((result.code, result.console), (1, b""))
+
     def test_a_match_stops_before_a_bad_argument(self):
         result = run([SUNDIAL, "/Q", "/R", "A", "NONSENSE"], fake=f"{TUESDAY} 10:15:00")
         self.assertEqual((result.code, result.console), (1, b""))

@@ -17,11 +17,17 @@ LAST_PROMPT = b"\r\nHit any key to end..."
 CLOCK = "2026-12-22 10:15:00"
 
 
-# Every signal whose default action ends the process; the first four are
-# sent at either prompt.
-ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGALRM,
-          signal.SIGUSR1, signal.SIGUSR2, signal.SIGPIPE, signal.SIGXCPU, signal.SIGXFSZ,
-          signal.SIGVTALRM, signal.SIGPROF, signal.SIGABRT, signal.SIGRTMIN + 2]
+# Every signal whose default action ends the process, the real-time ones
+# from the first to the last; the first four are sent at either prompt.
+ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGILL,
+          signal.SIGTRAP, signal.SIGABRT, signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1,
+          signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE, signal.SIGALRM, signal.SIGXCPU,
+          signal.SIGXFSZ, signal.SIGVTALRM, signal.SIGPROF, signal.SIGSYS, signal.SIGSTKFLT,
+          signal.SIGPOLL, signal.SIGPWR, signal.SIGRTMIN, signal.SIGRTMIN + 2, signal.SIGRTMAX]
+# The sanitizers' own handlers stay out of the way of the signals sent.
+SANITIZER_OPTIONS = {"ASAN_OPTIONS": "handle_abort=0:handle_segv=0:handle_sigbus=0:"
+                     "handle_sigfpe=0:handle_sigill=0:handle_sigtrap=0:disable_coredump=1:"
+                     "verify_asan_link_order=0"}
 
 
 class EndingSignals(unittest.TestCase):
@@ -30,10 +36,15 @@ class EndingSignals(unittest.TestCase):
             at_both = [[(FIRST_PROMPT, b"k"), (LAST_PROMPT, number)]] if index < 4 else []
             for keys in [[(FIRST_PROMPT, number)]] + at_both:
                 with self.subTest(signal=number, prompts=len(keys)):
-                    result = run([SUNDIAL], fake=CLOCK, keys=keys, extra_env={"ASAN_OPTIONS":
-                                 "handle_abort=0:disable_coredump=1:verify_asan_link_order=0"})
+                    result = run([SUNDIAL], fake=CLOCK, keys=keys, extra_env=SANITIZER_OPTIONS)
                     self.assertEqual(result.code, -number)
                     self.assertEqual(result.termios_after, result.termios_before)
+
+    def test_a_signal_the_caller_ignores_stays_ignored(self):
+        # Under nohup, a hang-up at the prompt does not end the run.
+        result = run([SUNDIAL], fake=CLOCK, keys=[(FIRST_PROMPT, signal.SIGHUP)],
+                     leave_waiting=True, ignored=[signal.SIGHUP])
+        self.assertTrue(result.still_waiting)
 
 
 def stop_and_resume_with_echo(proc, slave):
@@ -128,15 +139,17 @@ class Suspension(unittest.TestCase):
         shell.type((" ".join([*words, shlex.quote(SUNDIAL)]) + "\n").encode())
         shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
 
-        mark = len(shell.output)
-        shell.type(b"\x1a")  # Ctrl-Z
-        shell.expect(b"Stopped", start=mark)
-        shell.expect(b"$ ", start=mark)
-        self.assertEqual(shell.attributes(), before)
+        # Twice at the same prompt: the second stop and resume work alike.
+        for _ in range(2):
+            mark = len(shell.output)
+            shell.type(b"\x1a")  # Ctrl-Z
+            shell.expect(b"Stopped", start=mark)
+            shell.expect(b"$ ", start=mark)
+            self.assertEqual(shell.attributes(), before)
 
-        mark = len(shell.output)
-        shell.type(b"fg\n")
-        shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
+            mark = len(shell.output)
+            shell.type(b"fg\n")
+            shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
         mark = len(shell.output)
         shell.type(b"k")
         shell.expect(LAST_PROMPT, start=mark, echo_off=True)

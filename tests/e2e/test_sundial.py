@@ -1,5 +1,7 @@
 """sundial end to end: the real binary, the clock pinned, a terminal."""
 
+import datetime
+import re
 import tempfile
 import unittest
 
@@ -51,6 +53,10 @@ KIND_CASES = [
     ("/H", "2026-12-22 14:30:00", 14, b"Hour of day (0-23): 14\r\n"),
     ("/:", "2026-12-22 14:30:00", 30, b":Minute of hour (0-59): 30\r\n"),
     ("/R", "2026-12-22 14:30:00", 0, b"Range number: 0\r\n"),
+    # A clock without a battery starts before 1980: the counts are negative
+    # and are divided towards minus infinity.
+    ("/D", "1970-01-01 12:00:00", 1, b"Day of month (1-31): 1\r\n"),
+    ("/D", "1975-06-10 12:00:00", 10, b"Day of month (1-31): 10\r\n"),
 ]
 
 
@@ -103,6 +109,31 @@ class Kinds(unittest.TestCase):
         self.assertEqual(gap.code, 2)
         gap = run([SUNDIAL, "/Q", "/H"], fake="2026-04-05 02:30:00", tz="UTC0EDT")
         self.assertEqual(gap.code, 1)
+
+
+class ClockReading(unittest.TestCase):
+    def test_a_leap_second_reads_as_the_last_second_of_its_minute(self):
+        # Under a right/ zone the system counts leap seconds and shows
+        # 2016-12-31 23:59:60.
+        result = run([SUNDIAL, "/H"], fake="1483228826", tz="right/UTC",
+                     extra_env={"FAKETIME_FMT": "%s"})
+        self.assertIn(b"\r\nRuntime: Sat 12/31/116 23:59:59\r\n", result.console)
+        self.assertEqual(result.code, 23)
+
+    def test_the_real_clock_is_the_wall_clock(self):
+        # No libfaketime here: it fakes the other clocks too, so only a real
+        # run tells the wall clock from, say, the time since boot.
+        before = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
+        result = run([SUNDIAL, "/H"], tz="UTC0", terminal=False)
+        after = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
+        found = re.search(rb"Runtime: \w{3} (\d\d)/(\d\d)/(\d+) (\d\d):(\d\d):(\d\d)",
+                          result.stderr)
+        self.assertIsNotNone(found, result.stderr)
+        month, day, years, hour, minute, second = map(int, found.groups())
+        shown = datetime.datetime(1900 + years, month, day, hour, minute, second)
+        slack = datetime.timedelta(seconds=2)
+        self.assertTrue(before - slack <= shown <= after + slack, (before, shown, after))
+        self.assertEqual(result.code, hour)
 
 
 class HelpScreen(unittest.TestCase):

@@ -295,6 +295,8 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None):
                extra_env={"WINEPATH": ";".join(windows_path(f) for f in folders)})
 
 
+PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix")
+
 _clockshift_prefix = {"ready": False}
 
 
@@ -308,13 +310,11 @@ def clockshift_prefix():
         os.makedirs(path, exist_ok=True)
         env = environment(prefix=path)
         env.update(preload([STANDIN_LIB]))
-        with open(path + ".log", "wb") as log:
-            # The server may still run from the last time (it outlives its
-            # last client by a minute).
-            subprocess.run([*WINE_NAMESPACE, "--", *inside(env), "sh", "-c",
-                            "wineserver -p60; wineboot -i"],
-                           env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                           timeout=180, check=True)
+        # Made anew when another Wine made it, as the main prefix is.
+        done = subprocess.run([*WINE_NAMESPACE, "--", *inside(env), "sh", PREFIX_SCRIPT, "start"],
+                              env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=180)
+        if done.returncode != 0:
+            raise AssertionError(f"the clockshift prefix did not start: {done.stderr!r}")
         _clockshift_prefix["ready"] = True
     return path
 

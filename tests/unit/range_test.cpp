@@ -85,7 +85,17 @@ const RangeCase rangeCases[] = {
     {{"WK"}, mon, 1, 0, 1},
     {{"WK"}, sat, 1, 0, 0},
     {{"WKX"}, thu, 1, 0, 1},
+    // A is every day, Monday included.
+    {{"A"}, sun, 1, 0, 1},
+    {{"A"}, mon, 1, 0, 1},
+    {{"A"}, tue, 1, 0, 1},
+    {{"A"}, wed, 1, 0, 1},
+    {{"A"}, thu, 1, 0, 1},
+    {{"A"}, fri, 1, 0, 1},
     {{"A"}, sat, 1, 0, 1},
+    // Upper-casing reaches both ends of a to z.
+    {{"a"}, mon, 1, 0, 1},
+    {{"z"}, mon, 1, 0, illegal, "Z"},
     {{"ALL"}, wed, 1, 0, 1},
     {{"SUN#SAT"}, sat, 1, 0, 1},
     {{"su"}, sun, 1, 0, 1},
@@ -129,6 +139,20 @@ TEST(EvaluateRanges, FollowsTheRangeGrammar) {
             EXPECT_EQ(outcome.level, c.result);
         }
     }
+}
+
+TEST(EvaluateRanges, RangesMayComeBeforeTheSwitches) {
+    // sundial WK:0800-1700 /R /Q on a weekday at 10:00.
+    std::vector<std::string> texts{"sundial", "WK:0800-1700", "/R", "/Q"};
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    const sundial::Invocation invocation = sundial::scanArguments(int(argv.size()), argv.data());
+    EXPECT_EQ(invocation.kind, sundial::range);
+    EXPECT_FALSE(invocation.display);
+    toolkit::TimeFields now{};
+    now.weekday = std::int16_t(tue);
+    now.hours = 10;
+    EXPECT_EQ(sundial::evaluateRanges(int(argv.size()), argv.data(), now).level, 1);
 }
 
 TEST(EvaluateRanges, NoRangesGiveZero) {

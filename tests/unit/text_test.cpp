@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "number.h"
@@ -63,6 +64,10 @@ const NameCase nameCases[] = {
     {"/opt/abcdefg\u00e9.exe", "abcdefg"},
     {"/opt/abcdef\u00e9.exe", "abcdef\u00e9"},
     {"/opt/tools.d/sundial", "sundial"},  // a dot in a directory is no extension
+    // Continuation bytes alone: the cut backs off to nothing, never before
+    // the name.
+    {"/opt/\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", ""},
+    {"/opt/\x80\x81\x82", "\x80\x81\x82"},
     {"/usr/bin/", ""},
     {"", ""},
     {nullptr, ""},
@@ -76,6 +81,14 @@ TEST(InvocationName, IsTheFinalComponentWithoutExtensionCutToEight) {
     for (const NameCase& c : nameCases)
         EXPECT_EQ(std::string(toolkit::invocationName(c.path).text), c.name)
             << (c.path ? c.path : "(none)");
+}
+
+TEST(InvocationName, ReadsNothingBeforeAPathOfContinuationBytes) {
+    // On the heap, so that the address sanitizer sees a read before it.
+    const std::string text(10, '\x80');
+    std::vector<char> path(text.begin(), text.end());
+    path.push_back('\0');
+    EXPECT_EQ(std::string(toolkit::invocationName(path.data()).text), "");
 }
 
 }  // namespace

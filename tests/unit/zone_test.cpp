@@ -38,6 +38,12 @@ const ZoneCase zoneCases[] = {
     {"EST5EDT,M3.2.0,M11.1.0", 18000, true, "EST", "EDT"},
     {"EST5;ED1", 18000, false, "EST", ""},
     {"ABC+12XYZ", 43200, true, "ABC", "XYZ"},
+    // The letters at the ends of both ranges.
+    {"aAz5zZa", 18000, true, "aAz", "zZa"},
+    {"Zza-1AzA", -3600, true, "Zza", "AzA"},
+    // A digit or a sign as the third character is no name.
+    {"UT-1", 18000, true, "EST", "EDT"},
+    {"AB55", 18000, true, "EST", "EDT"},
     // 32-bit wrap of the hour count and of its product with 3600.
     {"UTC4294967297", 3600, false, "UTC", ""},
     {"UTC596524", -2147480896, false, "UTC", ""},
