@@ -23,6 +23,8 @@ constexpr const char* readingOutOfRangeFormat =
     "clockshift: the system clock was not changed: %02d/%02d/%4d is outside 1980 to 2099\n";
 constexpr const char* adjustedOutOfRangeFormat =
     "clockshift: the system clock was not changed: the adjusted time is outside 1980 to 2099\n";
+constexpr const char* unreadableFormat =
+    "clockshift: the system clock was not changed: it cannot be read: %s\n";
 constexpr const char* hoursOutOfRangeFormat =
     "clockshift: the system clock was not changed: %s is outside -32768 to 32767 hours\n";
 constexpr const char* unsettledFormat =
@@ -61,6 +63,12 @@ int reportOutOfRange(clockshift::Shift shift, const toolkit::ClockDate& reading)
     return 0;
 }
 
+// Nothing is shifted from a reading the system did not give.
+int reportUnreadable(const char* reason) {
+    toolkit::errorPrintf(unreadableFormat, reason);
+    return 0;
+}
+
 // A number beyond 16 bits would shift by its low 16 bits, years the wrong
 // way on a typo: it is refused as typed.
 int reportHoursOutOfRange(const char* typed) {
@@ -89,7 +97,8 @@ int main(int argc, char** argv) {
 
     toolkit::ClockDate date{};
     toolkit::ClockTime time{};
-    toolkit::readClock(date, time);
+    const toolkit::ClockReading reading = toolkit::readClock(date, time);
+    if (!reading.read) return reportUnreadable(reading.reason);
     printReading(currentFormat, date, time);
     const clockshift::Shift shift = clockshift::shiftReading(date, time, hours);
     if (shift == clockshift::Shift::done) printReading(adjustedFormat, date, time);

@@ -20,6 +20,13 @@ constexpr const char* answerNames[2] = {"Standard", "Daylight Savings"};
 // goes on all the same.
 void usage(const char* name) { toolkit::consolePrintf(usageFormat, name); }
 
+// Neither answer holds without a date: the code is one a script can tell
+// from both.
+int unreadableClock(const char* reason) {
+    toolkit::reportUnreadableClock("dstflag", reason);
+    return toolkit::unreadableClockExitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,7 +34,10 @@ int main(int argc, char** argv) {
     toolkit::printBanner(toolkit::Channel::console, name.text, version, buildDate);
     if (argc > 1) usage(name.text);
 
-    const toolkit::TimeFields now = toolkit::breakDownLocal(toolkit::readCalendarSeconds());
+    toolkit::CalendarSeconds seconds = 0;
+    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
+    if (!reading.read) return unreadableClock(reading.reason);
+    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
     const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
                                                         std::int8_t(now.dayOfMonth), now.weekday);
     toolkit::consolePrintf(answerFormat, answerNames[result], result);

@@ -74,6 +74,12 @@ int usage() {
     return errorExitCode;
 }
 
+// Shown even in quiet mode: a script must not take the code for the time.
+int unreadableClock(const char* reason) {
+    toolkit::reportUnreadableClock("sundial", reason);
+    return toolkit::unreadableClockExitCode;
+}
+
 // Shown even in quiet mode: the script's ranges need mending.
 int illegalDay(const char* rest) {
     toolkit::consolePrintf(illegalDayFormat, rest);
@@ -84,7 +90,10 @@ int illegalDay(const char* rest) {
 
 int main(int argc, char** argv) {
     toolkit::loadZone();
-    const toolkit::TimeFields now = toolkit::breakDownLocal(toolkit::readCalendarSeconds());
+    toolkit::CalendarSeconds seconds = 0;
+    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
+    if (!reading.read) return unreadableClock(reading.reason);
+    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
     const sundial::Invocation invocation = sundial::scanArguments(argc, argv);
 
     if (invocation.display || invocation.kind == sundial::noKind) {

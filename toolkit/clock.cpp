@@ -234,17 +234,26 @@ TimeFields breakDownLocal(CalendarSeconds t) {
     return fields;
 }
 
-void readClock(ClockDate& date, ClockTime& time) { platform::readWallClock(date, time); }
+ClockReading readClock(ClockDate& date, ClockTime& time) {
+    ClockDate readDate{};
+    ClockTime readTime{};
+    const char* reason = platform::readWallClock(readDate, readTime);
+    if (reason != nullptr) return {false, reason};
+    date = readDate;
+    time = readTime;
+    return {true, nullptr};
+}
 
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time) {
     return platform::setWallClock(date, time);
 }
 
-CalendarSeconds readCalendarSeconds() {
+ClockReading readCalendarSeconds(CalendarSeconds& now) {
     ClockDate date{};
     ClockTime time{};
-    readClock(date, time);
-    return clockToCalendarSeconds(date, time);
+    const ClockReading reading = readClock(date, time);
+    if (reading.read) now = clockToCalendarSeconds(date, time);
+    return reading;
 }
 
 }  // namespace toolkit

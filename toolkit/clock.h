@@ -52,6 +52,12 @@ struct SetClockOutcome {
     const char* reason;  // the system's own words, when not taken or unsettled
 };
 
+// Whether the system gave a reading of its clock, and why not when not.
+struct ClockReading {
+    bool read;
+    const char* reason;  // the system's own words, when not read
+};
+
 constexpr ZoneSettings defaultZone{18000, true, "EST", "EDT"};
 
 // The zone that a TZ value describes; nullptr stands for an unset TZ.
@@ -66,8 +72,10 @@ CalendarSeconds clockToCalendarSeconds(const ClockDate& date, const ClockTime& t
 void calendarSecondsToClock(CalendarSeconds t, ClockDate& date, ClockTime& time);
 TimeFields breakDownLocal(CalendarSeconds t);
 
-void readClock(ClockDate& date, ClockTime& time);
+// A clock that cannot be read leaves the reading as it was: no tool may
+// show or use a made-up one.
+ClockReading readClock(ClockDate& date, ClockTime& time);
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time);
-CalendarSeconds readCalendarSeconds();
+ClockReading readCalendarSeconds(CalendarSeconds& now);
 
 }  // namespace toolkit

@@ -23,6 +23,8 @@ constexpr const char* standardOutputBannerFormat =
     "Free software: copy and share it freely; it comes without warranty.\n"
     "Questions and reports: see the README of the Sundial tools.\n";
 
+constexpr const char* unreadableClockFormat = "%s: cannot read the system clock: %s\n";
+
 bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Where the final component of a path begins: after the last separator,
@@ -82,6 +84,10 @@ void printBanner(Channel channel, const char* name, const char* version, const c
         consolePrintf(consoleBannerFormat, name, version, buildDate);
     else
         outputPrintf(standardOutputBannerFormat, name, version, buildDate);
+}
+
+void reportUnreadableClock(const char* tool, const char* reason) {
+    errorPrintf(unreadableClockFormat, tool, reason);
 }
 
 void ignoreClosedOutput() { platform::ignoreClosedOutput(); }

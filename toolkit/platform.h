@@ -9,8 +9,9 @@
 
 namespace toolkit::platform {
 
-// The local wall-clock reading of now, date and time from one instant.
-void readWallClock(ClockDate& date, ClockTime& time);
+// The local wall-clock reading of now, date and time from one instant;
+// nullptr, or the system's reason when it cannot give one.
+const char* readWallClock(ClockDate& date, ClockTime& time);
 // Sets the system clock to the local wall-clock reading given.
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time);
 

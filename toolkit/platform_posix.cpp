@@ -21,6 +21,8 @@ namespace toolkit::platform {
 namespace {
 
 constexpr long nanosecondsPerHundredth = 10'000'000;
+// The last year a ClockDate holds.
+constexpr int maxYearsSince1900 = 32767 - 1900;
 // How long the further bytes of one key (an arrow's escape sequence, a
 // multi-byte character) may take to arrive after its first byte.
 constexpr int keySequenceMilliseconds = 50;
@@ -197,15 +199,14 @@ SetClockOutcome refusal(int error) {
 
 }  // namespace
 
-void readWallClock(ClockDate& date, ClockTime& time) {
+const char* readWallClock(ClockDate& date, ClockTime& time) {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
+    // A 32-bit time_t past 2038 fails here with EOVERFLOW; the build asks
+    // for a 64-bit one.
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return std::strerror(errno);
     tm local{};
-    if (localtime_r(&now.tv_sec, &local) == nullptr) {
-        date = ClockDate{1980, 1, 1};
-        time = ClockTime{};
-        return;
-    }
+    if (localtime_r(&now.tv_sec, &local) == nullptr) return std::strerror(errno);
+    if (local.tm_year > maxYearsSince1900) return std::strerror(EOVERFLOW);
     date.year = std::int16_t(local.tm_year + 1900);
     date.month = std::int8_t(local.tm_mon + 1);
     date.day = std::int8_t(local.tm_mday);
@@ -214,6 +215,7 @@ void readWallClock(ClockDate& date, ClockTime& time) {
     // A leap second shows as the last second of its minute.
     time.seconds = std::uint8_t(local.tm_sec > 59 ? 59 : local.tm_sec);
     time.hundredths = std::uint8_t(now.tv_nsec / nanosecondsPerHundredth);
+    return nullptr;
 }
 
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {

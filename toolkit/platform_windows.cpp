@@ -177,7 +177,8 @@ SetClockOutcome refusal(DWORD error) {
 
 }  // namespace
 
-void readWallClock(ClockDate& date, ClockTime& time) {
+// GetLocalTime cannot fail.
+const char* readWallClock(ClockDate& date, ClockTime& time) {
     SYSTEMTIME now{};
     GetLocalTime(&now);  // one call: date and time of one instant
     date.year = std::int16_t(now.wYear);
@@ -187,6 +188,7 @@ void readWallClock(ClockDate& date, ClockTime& time) {
     time.minutes = std::uint8_t(now.wMinute);
     time.seconds = std::uint8_t(now.wSecond);
     time.hundredths = std::uint8_t(now.wMilliseconds / millisecondsPerHundredth);
+    return nullptr;
 }
 
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {

@@ -1,5 +1,9 @@
 """Runs the real tools the way a user's terminal or script does.
 
+A cross build's programs run under qemu-user (TARGET_EMULATOR): the
+preloads then reach the target's programs alone, through qemu's own
+QEMU_SET_ENV, and scripts find the tools through small wrappers.
+
 The clock is pinned with libfaketime, the console is a pseudo-terminal of
 the test's own (its output processing off, so the bytes arrive exactly as
 written), standard output and standard error are files. Every run of a
@@ -12,6 +16,7 @@ import fcntl
 import os
 import resource
 import select
+import shlex
 import signal
 import subprocess
 import tempfile
@@ -24,6 +29,42 @@ DSTFLAG = os.environ.get("DSTFLAG_BIN", "")
 CLOCKSHIFT = os.environ.get("CLOCKSHIFT_BIN", "")
 FAKETIME_LIB = os.environ["FAKETIME_LIB"]
 STANDIN_LIB = os.environ["STANDIN_LIB"]
+PIN_LIB = os.environ.get("PIN_LIB", "")
+# The emulator that runs the target's programs: none for a native build.
+EMULATOR = shlex.split(os.environ.get("TARGET_EMULATOR", ""))
+
+
+@dataclasses.dataclass(frozen=True)
+class Pinned:
+    """The clock held by the tests' own pin (tests/standin/clock_pin.c),
+    which reaches past 2038 where libfaketime cannot: at seconds since the
+    epoch, or failing with errno."""
+    seconds: int = 0
+    errno: int = 0
+
+
+# Readings past 2038, which a 32-bit time_t cannot hold, as seconds since
+# the epoch: 2040-06-01 12:00:00 and 2099-12-31 23:59:00 GMT.
+JUNE_2040 = Pinned(2222164800)
+LAST_MINUTE_OF_2099 = Pinned(4102444740)
+# A clock the system cannot read, as glibc's 32-bit time_t past 2038 fails.
+UNREADABLE = Pinned(errno=75)  # EOVERFLOW
+UNREADABLE_REASON = b"Value too large for defined data type"
+
+
+def use_target(emulator, standin_lib, pin_lib):
+    """Runs the programs of another architecture from now on (the package
+    tests do, one architecture after the other); returns what was used
+    before, to give back to use_target."""
+    global EMULATOR, STANDIN_LIB, PIN_LIB  # pylint: disable=global-statement
+    before = (EMULATOR, STANDIN_LIB, PIN_LIB)
+    EMULATOR, STANDIN_LIB, PIN_LIB = emulator, standin_lib, pin_lib
+    return before
+
+
+def target_argv(argv):
+    """argv of one of the target's programs, as the build machine runs it."""
+    return [*EMULATOR, *argv]
 
 UNSET = object()  # TZ not in the environment at all
 
@@ -63,8 +104,14 @@ def preload(libraries):
     splits LD_PRELOAD at blanks as well as colons, so each library is named
     by its file name alone and found through LD_LIBRARY_PATH, which a
     checkout in a folder with blanks ("my projects") does not break."""
-    return {"LD_PRELOAD": ":".join(os.path.basename(lib) for lib in libraries),
-            "LD_LIBRARY_PATH": ":".join(dict.fromkeys(os.path.dirname(lib) for lib in libraries))}
+    settings = {"LD_PRELOAD": ":".join(os.path.basename(lib) for lib in libraries),
+                "LD_LIBRARY_PATH": ":".join(dict.fromkeys(os.path.dirname(lib)
+                                                          for lib in libraries))}
+    if EMULATOR:
+        # For the emulated program only: the build machine's own programs
+        # on the way (unshare, env, sh) cannot load the target's libraries.
+        return {"QEMU_SET_ENV": ",".join(f"{name}={value}" for name, value in settings.items())}
+    return settings
 
 
 def inside(env):
@@ -82,11 +129,22 @@ def environment(fake, tz, extra):
             env[name] = os.environ[name]
     if tz is not UNSET:
         env["TZ"] = tz
-    if fake is not None:
+    if isinstance(fake, Pinned):
+        env.update({"CLOCK_PIN": str(fake.seconds)} if not fake.errno
+                   else {"CLOCK_PIN_ERRNO": str(fake.errno)})
+        env.update(preload([PIN_LIB]))
+    elif fake is not None:
         env["FAKETIME"] = fake
         env.update(preload([FAKETIME_LIB]))
     env.update(extra or {})
     return env
+
+
+def clock_library(fake):
+    """The library that holds the clock for a fake clock value, if any."""
+    if fake is None:
+        return []
+    return [PIN_LIB] if isinstance(fake, Pinned) else [FAKETIME_LIB]
 
 
 def _prepare_terminal(slave):
@@ -155,9 +213,10 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
     is called with the process and the terminal. With leave_waiting the run
     ends after the last key by checking that the program still waits, then
     killing it. ignored: signals the caller has set to be ignored, as
-    nohup does SIGHUP.
+    nohup does SIGHUP. fake: a libfaketime time, or Pinned.
     """
     env = environment(fake, tz, extra_env)
+    argv = target_argv(argv)
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         if not terminal:
             proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
@@ -211,10 +270,28 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
         return Run(proc.returncode, console, out.read(), err.read(), before, after, still_waiting)
 
 
+_wrappers = {}
+
+
+def wrappers():
+    """A folder of scripts named sundial and dstflag that run the target's
+    programs under the emulator, for scripts that find them on PATH."""
+    if "folder" not in _wrappers:
+        folder = tempfile.mkdtemp()
+        for program in (SUNDIAL, DSTFLAG):
+            wrapper = os.path.join(folder, os.path.basename(program))
+            with open(wrapper, "w") as f:
+                f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, target_argv([program])))
+                        + ' "$@"\n')
+            os.chmod(wrapper, 0o755)
+        _wrappers["folder"] = folder
+    return _wrappers["folder"]
+
+
 def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None):
     """Runs a sh script with the tools on its PATH and no terminal; path
     replaces the whole PATH."""
-    bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)}
+    bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)} if not EMULATOR else {wrappers()}
     env = environment(fake, tz, extra_env)
     tools = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
     env["PATH"] = path if path is not None else tools
@@ -283,13 +360,12 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         command_argv = wine.launch_argv(code_file, command, tz)
     else:
         env = environment(fake, tz, extra)
-        command_argv = [program or CLOCKSHIFT, *args]
+        command_argv = target_argv([program or CLOCKSHIFT, *args])
     # The stand-in comes first, so that its clock setters are the ones found.
     libraries = [STANDIN_LIB] if stand_in else []
-    if fake is not None:
-        libraries.append(FAKETIME_LIB)
-    env.pop("LD_PRELOAD", None)
-    env.pop("LD_LIBRARY_PATH", None)
+    libraries += clock_library(fake)
+    for name in ("LD_PRELOAD", "LD_LIBRARY_PATH", "QEMU_SET_ENV"):
+        env.pop(name, None)
     env.update(preload(libraries) if libraries else {})
     argv = [*namespace, "--", *inside(env), *command_argv]
     if stdout_closed:

@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from harness import UNSET, banner, run_clockshift
+from harness import JUNE_2040, UNREADABLE, UNREADABLE_REASON, UNSET, banner, run_clockshift
 
 BANNER = banner("clockshi", "1.0", "Jun 16 1991", b"\n")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
@@ -72,6 +72,17 @@ class Shift(unittest.TestCase):
         for hours, fake, tz, current, adjusted, code in cases:
             with self.subTest(hours=hours, fake=fake, tz=tz):
                 self.check(hours, fake, tz, current, adjusted, code)
+
+    def test_past_2038_on_every_system(self):
+        done, requests = run_clockshift(["-1"], fake=JUNE_2040, tz="GMT0")
+        self.assertEqual(done.stdout, lines("06/01/2040 12:00:00", "06/01/2040 11:00:00"))
+        self.assertEqual((done.returncode, requests), (255, [(JUNE_2040.seconds - 3600, 0)]))
+
+    def test_a_clock_that_cannot_be_read_is_left_alone(self):
+        done, requests = run_clockshift(["1"], fake=UNREADABLE, tz="GMT0")
+        self.assertEqual((done.stdout, done.returncode, requests), (BANNER, 0, []))
+        self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: it cannot be "
+                         b"read: " + UNREADABLE_REASON + b"\n")
 
     def test_wrong_argument_count_shows_usage_and_leaves_the_clock(self):
         for args in ([], ["1", "2"]):

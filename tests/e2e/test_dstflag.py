@@ -2,7 +2,8 @@
 
 import unittest
 
-from harness import DSTFLAG, UNSET, banner, check_script, run
+from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, UNREADABLE, UNREADABLE_REASON, UNSET,
+                     banner, check_script, run)
 
 BANNER = banner("dstflag", "1.1", "Oct 04 1992", b"\r\n")
 DAYLIGHT = b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n"
@@ -27,6 +28,19 @@ class Answer(unittest.TestCase):
                 self.assertEqual(result.code, code)
                 self.assertEqual(result.console, BANNER + (DAYLIGHT if code else STANDARD))
                 self.assertEqual(result.stdout, b"")
+
+    def test_answers_past_2038(self):
+        for fake, code in ((JUNE_2040, 1), (LAST_MINUTE_OF_2099, 0)):
+            with self.subTest(fake=fake):
+                result = run([DSTFLAG], fake=fake, tz="GMT0")
+                self.assertEqual(result.console, BANNER + (DAYLIGHT if code else STANDARD))
+                self.assertEqual(result.code, code)
+
+    def test_a_clock_that_cannot_be_read_gives_no_answer(self):
+        result = run([DSTFLAG], fake=UNREADABLE, tz="GMT0")
+        self.assertEqual((result.code, result.console), (255, BANNER))
+        self.assertEqual(result.stderr,
+                         b"dstflag: cannot read the system clock: " + UNREADABLE_REASON + b"\n")
 
     def test_zone_without_daylight_does_not_change_the_answer(self):
         for tz in (UNSET, "GMT0", "CET-1CEST"):

@@ -47,6 +47,11 @@ import harness  # noqa: E402  (reads the environment set above)
 import wine  # noqa: E402
 
 DEB = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))[0]
+# Debian architecture: the cross toolchain's GNU type, the qemu that runs it.
+CROSS = {"arm64": ("aarch64-linux-gnu", "qemu-aarch64-static"),
+         "armhf": ("arm-linux-gnueabihf", "qemu-arm-static"),
+         "i386": ("i686-linux-gnu", "qemu-i386-static"),
+         "s390x": ("s390x-linux-gnu", "qemu-s390x-static")}
 DEB_FILES = {
     "usr/bin/sundial", "usr/bin/dstflag", "usr/bin/clockshift",
     "usr/share/man/man1/sundial.1.gz", "usr/share/man/man1/dstflag.1.gz",
@@ -61,6 +66,20 @@ ZIP_FILES = {f"{TOP}/{name}" for name in (
     "sundial.exe", "dstflag.exe", "clockshift.exe", "README.txt", "LICENSE.txt",
     "examples/greeting.bat", "examples/backup-window.bat", "examples/daylight-note.bat",
     "examples/levels.bat", "examples/clock-forward.bat")}
+
+
+def field(deb, name):
+    return subprocess.run(["dpkg-deb", "-f", deb, name], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def preload_for(gnu_type, name):
+    """One of the tests' preloads (tests/standin), built for an architecture."""
+    library = os.path.join(WORK, f"{name}-{gnu_type}.so")
+    subprocess.run([f"{gnu_type}-gcc", "-shared", "-fPIC", "-O2", "-D_TIME_BITS=64",
+                    "-D_FILE_OFFSET_BITS=64", "-o", library,
+                    os.path.join(ROOT, "tests", "standin", f"{name}.c"), "-ldl"], check=True)
+    return library
 
 
 def setUpModule():
@@ -91,8 +110,7 @@ class DebianPackage(unittest.TestCase):
         subprocess.run(["dpkg-deb", "-x", DEB, cls.root], check=True)
 
     def field(self, name):
-        return subprocess.run(["dpkg-deb", "-f", DEB, name], check=True, capture_output=True,
-                              text=True).stdout.strip()
+        return field(DEB, name)
 
     def test_files_and_control_fields(self):
         found = {os.path.relpath(os.path.join(folder, name), self.root)
@@ -127,6 +145,41 @@ class DebianPackage(unittest.TestCase):
                                       env={**os.environ, "MANPAGER": "cat", "LC_ALL": "C.UTF-8"})
                 self.assertEqual((done.returncode, done.stderr), (0, b""))
                 self.assertIn(b"SYNOPSIS", done.stdout)
+
+
+class ForeignPackages(unittest.TestCase):
+    """The packages of the other architectures, each unpacked and its tools
+    run once under qemu with the clock pinned (the tests' own pin and
+    stand-in, built for that architecture)."""
+
+    def test_each_architecture_has_its_package_and_its_tools_run(self):
+        for arch, (gnu_type, qemu) in CROSS.items():
+            with self.subTest(arch=arch):
+                [deb] = glob.glob(os.path.join(PACKAGES, f"sundial-tools_*_{arch}.deb"))
+                self.assertEqual(field(deb, "Architecture"), arch)
+                # Debian's own packages of that architecture, never a cross one.
+                self.assertRegex(field(deb, "Depends"),
+                                 r"^libc6 \(>= [0-9.]+\)(, libgcc-s1 \(>= [0-9.]+\))?$")
+                root = tempfile.mkdtemp(dir=WORK)
+                subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+                before = harness.use_target([qemu, "-L", f"/usr/{gnu_type}"],
+                                            preload_for(gnu_type, "setclock_standin"),
+                                            preload_for(gnu_type, "clock_pin"))
+                try:
+                    self.check_tools(os.path.join(root, "usr", "bin"))
+                finally:
+                    harness.use_target(*before)
+
+    def check_tools(self, bin_dir):
+        result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/Y"],
+                             fake=harness.JUNE_2040, tz="GMT0")
+        self.assertEqual((result.code, result.console), (140, b""))
+        result = harness.run([os.path.join(bin_dir, "dstflag")], fake=harness.JUNE_2040,
+                             tz="GMT0", terminal=False)
+        self.assertEqual(result.code, 1)
+        done, requests = harness.run_clockshift(["1"], fake=harness.JUNE_2040, tz="GMT0",
+                                                program=os.path.join(bin_dir, "clockshift"))
+        self.assertEqual((done.returncode, requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
 
 
 class WindowsArchive(unittest.TestCase):

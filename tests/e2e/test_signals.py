@@ -10,7 +10,7 @@ import termios
 import time
 import unittest
 
-from harness import FAKETIME_LIB, SUNDIAL, preload, run
+from harness import EMULATOR, FAKETIME_LIB, SUNDIAL, preload, run, target_argv
 
 FIRST_PROMPT = b"\r\nPress any key for help...."
 LAST_PROMPT = b"\r\nHit any key to end..."
@@ -24,6 +24,9 @@ ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.S
           signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE, signal.SIGALRM, signal.SIGXCPU,
           signal.SIGXFSZ, signal.SIGVTALRM, signal.SIGPROF, signal.SIGSYS, signal.SIGSTKFLT,
           signal.SIGPOLL, signal.SIGPWR, signal.SIGRTMIN, signal.SIGRTMIN + 2, signal.SIGRTMAX]
+# qemu-user keeps the first real-time signal of the host for itself, so a
+# signal sent with that number never reaches an emulated program as such.
+HELD_BY_THE_EMULATOR = {signal.SIGRTMIN} if EMULATOR else set()
 # The sanitizers' own handlers stay out of the way of the signals sent.
 SANITIZER_OPTIONS = {"ASAN_OPTIONS": "handle_abort=0:handle_segv=0:handle_sigbus=0:"
                      "handle_sigfpe=0:handle_sigill=0:handle_sigtrap=0:disable_coredump=1:"
@@ -36,6 +39,8 @@ class EndingSignals(unittest.TestCase):
             at_both = [[(FIRST_PROMPT, b"k"), (LAST_PROMPT, number)]] if index < 4 else []
             for keys in [[(FIRST_PROMPT, number)]] + at_both:
                 with self.subTest(signal=number, prompts=len(keys)):
+                    if number in HELD_BY_THE_EMULATOR:
+                        self.skipTest("qemu-user keeps this signal for itself")
                     result = run([SUNDIAL], fake=CLOCK, keys=keys, extra_env=SANITIZER_OPTIONS)
                     self.assertEqual(result.code, -number)
                     self.assertEqual(result.termios_after, result.termios_before)
@@ -136,7 +141,8 @@ class Suspension(unittest.TestCase):
         mark = len(shell.output)
         settings = {**preload([FAKETIME_LIB]), "FAKETIME": CLOCK}
         words = [f"{name}={shlex.quote(value)}" for name, value in settings.items()]
-        shell.type((" ".join([*words, shlex.quote(SUNDIAL)]) + "\n").encode())
+        program = [shlex.quote(word) for word in target_argv([SUNDIAL])]
+        shell.type((" ".join([*words, *program]) + "\n").encode())
         shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
 
         # Twice at the same prompt: the second stop and resume work alike.

@@ -5,7 +5,8 @@ import re
 import tempfile
 import unittest
 
-from harness import SUNDIAL, UNSET, banner, check_script, run, run_script, script_path
+from harness import (JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE, UNREADABLE_REASON, UNSET,
+                     banner, check_script, run, run_script, script_path)
 
 BANNER = banner("sundial", "2.1a", "Oct 04 1992", b"\r\n")
 
@@ -119,6 +120,29 @@ class ClockReading(unittest.TestCase):
                      extra_env={"FAKETIME_FMT": "%s"})
         self.assertIn(b"\r\nRuntime: Sat 12/31/116 23:59:59\r\n", result.console)
         self.assertEqual(result.code, 23)
+
+    def test_readings_past_2038_through_2099(self):
+        cases = [
+            # clock, switch, exit code, time line
+            (JUNE_2040, "/Y", 140, b"Fri 06/01/140 12:00:00"),
+            (JUNE_2040, "/D", 1, b"Fri 06/01/140 12:00:00"),
+            (LAST_MINUTE_OF_2099, "/Y", 199, b"Thu 12/31/199 23:59:00"),
+            (LAST_MINUTE_OF_2099, "/T", 96, b"Thu 12/31/199 23:59:00"),
+        ]
+        for fake, switch, code, line in cases:
+            with self.subTest(fake=fake, switch=switch):
+                result = run([SUNDIAL, switch], fake=fake, tz="GMT0")
+                self.assertIn(b"\r\nRuntime: " + line + b"\r\n", result.console)
+                self.assertEqual(result.code, code)
+
+    def test_a_clock_that_cannot_be_read_is_never_made_up(self):
+        for args in (["/H"], ["/Q", "/R", "A"]):
+            with self.subTest(args=args):
+                result = run([SUNDIAL, *args], fake=UNREADABLE, tz="GMT0")
+                self.assertEqual((result.code, result.console, result.stdout), (255, b"", b""))
+                self.assertEqual(result.stderr,
+                                 b"sundial: cannot read the system clock: " + UNREADABLE_REASON
+                                 + b"\n")
 
     def test_the_real_clock_is_the_wall_clock(self):
         # No libfaketime here: it fakes the other clocks too, so only a real

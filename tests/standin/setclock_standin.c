@@ -1,6 +1,8 @@
 /* Stands in for the system's set-clock calls in the tests: it records the
  * instant a program asked for, or refuses with a chosen error, and never
- * passes the call on. Loaded with LD_PRELOAD.
+ * passes the call on. Loaded with LD_PRELOAD. Built with a 64-bit time_t,
+ * its functions are the ones that programs built so call on 32-bit systems
+ * too (__clock_settime64 and the like).
  *   SETCLOCK_STANDIN_RECORD  file that each request is appended to as
  *                            "seconds nanoseconds bytes", bytes being the
  *                            size of standard output at that moment when
@@ -16,7 +18,7 @@
 #include <sys/timex.h>
 #include <time.h>
 
-static int standIn(long long seconds, long nanoseconds) {
+static int standIn(long long seconds, long long nanoseconds) {
     const char* path = getenv("SETCLOCK_STANDIN_RECORD");
     const char* refusal = getenv("SETCLOCK_STANDIN_ERRNO");
     if (path != NULL) {
@@ -25,7 +27,7 @@ static int standIn(long long seconds, long nanoseconds) {
             struct stat output;
             long long bytes =
                 fstat(1, &output) == 0 && S_ISREG(output.st_mode) ? (long long)output.st_size : -1;
-            fprintf(record, "%lld %ld %lld%s\n", seconds, nanoseconds, bytes,
+            fprintf(record, "%lld %lld %lld%s\n", seconds, nanoseconds, bytes,
                     refusal ? " refused" : "");
             fclose(record);
         }
@@ -39,12 +41,12 @@ static int standIn(long long seconds, long nanoseconds) {
 
 int clock_settime(clockid_t clock, const struct timespec* instant) {
     (void)clock;
-    return standIn((long long)instant->tv_sec, instant->tv_nsec);
+    return standIn((long long)instant->tv_sec, (long long)instant->tv_nsec);
 }
 
 int settimeofday(const struct timeval* instant, const struct timezone* zone) {
     (void)zone;
-    return instant ? standIn((long long)instant->tv_sec, instant->tv_usec * 1000L) : 0;
+    return instant ? standIn((long long)instant->tv_sec, (long long)instant->tv_usec * 1000) : 0;
 }
 
 /* Slewing the clock is refused outright: no test may move it. */

@@ -208,10 +208,19 @@ void walkHours(int firstYear, int lastYear, const char* posixZone) {
     last.tm_year = lastYear + 1 - 1900;
     const time_t from = mktime(&first);
     const time_t to = mktime(&last);
+    // A C library whose time_t cannot hold the years (32 bits past 2038)
+    // leaves nothing to compare: that fails rather than passes.
+    ASSERT_NE(from, time_t(-1)) << "mktime cannot give " << firstYear;
+    ASSERT_NE(to, time_t(-1)) << "mktime cannot give " << lastYear + 1;
+    long long days = 0;
+    for (int year = firstYear; year <= lastYear; ++year) days += year % 4 == 0 ? 366 : 365;
+    ASSERT_EQ(static_cast<long long>(to - from), days * 86400);
     int failures = 0;
+    long long compared = 0;
     for (time_t instant = from; instant < to && failures < 5; instant += 3600) {
         tm expected{};
-        localtime_r(&instant, &expected);
+        ASSERT_NE(localtime_r(&instant, &expected), nullptr) << instant;
+        ++compared;
         const auto t = CalendarSeconds(std::uint32_t(std::uint64_t(instant)));
         const TimeFields f = toolkit::breakDownLocal(t);
         const bool agrees = f.yearsSince1900 == expected.tm_year && f.month == expected.tm_mon &&
@@ -225,6 +234,9 @@ void walkHours(int firstYear, int lastYear, const char* posixZone) {
         }
 
         if (f.hours == 0) failures += readingsOfTheDayComeBack(t);
+    }
+    if (failures == 0) {
+        EXPECT_EQ(compared, days * 24);
     }
 }
 

@@ -1,0 +1,22 @@
+# Cross-compiles for another Debian architecture with Debian's cross
+# toolchain for it; the including file sets cross_deb_arch, cross_triplet
+# (the toolchain's), cross_multiarch (Debian's library folder),
+# cross_processor and cross_qemu first. Programs, unit tests and end-to-end
+# suites of the target run under qemu-user, whose -L gives them the cross
+# toolchain's own C library tree.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${cross_processor})
+set(CMAKE_LIBRARY_ARCHITECTURE ${cross_multiarch})
+
+set(CMAKE_C_COMPILER ${cross_triplet}-gcc)
+set(CMAKE_CXX_COMPILER ${cross_triplet}-g++)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${cross_qemu} -L /usr/${cross_triplet})
+# The Debian architecture, for dpkg-buildflags, dpkg-shlibdeps and the
+# package's name.
+set(SUNDIAL_DEB_ARCH ${cross_deb_arch})
+
+set(CMAKE_FIND_ROOT_PATH /usr/${cross_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
