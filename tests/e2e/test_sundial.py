@@ -2,6 +2,7 @@
 
 import datetime
 import re
+import subprocess
 import tempfile
 import unittest
 
@@ -112,6 +113,13 @@ class Kinds(unittest.TestCase):
         self.assertEqual(gap.code, 1)
 
 
+def date_now():
+    """The system's wall clock as date(1) reads it, in UTC."""
+    seconds = subprocess.run(["date", "-u", "+%s"], check=True, capture_output=True, text=True,
+                             env={"PATH": "/usr/bin:/bin", "TZ": "UTC0"}).stdout
+    return datetime.datetime.fromtimestamp(int(seconds), datetime.timezone.utc).replace(tzinfo=None)
+
+
 class ClockReading(unittest.TestCase):
     def test_a_leap_second_reads_as_the_last_second_of_its_minute(self):
         # Under a right/ zone the system counts leap seconds and shows
@@ -147,9 +155,9 @@ class ClockReading(unittest.TestCase):
     def test_the_real_clock_is_the_wall_clock(self):
         # No libfaketime here: it fakes the other clocks too, so only a real
         # run tells the wall clock from, say, the time since boot.
-        before = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
+        before = date_now()
         result = run([SUNDIAL, "/H"], tz="UTC0", terminal=False)
-        after = datetime.datetime.now(datetime.timezone.utc).replace(tzinfo=None)
+        after = date_now()
         found = re.search(rb"Runtime: \w{3} (\d\d)/(\d\d)/(\d+) (\d\d):(\d\d):(\d\d)",
                           result.stderr)
         self.assertIsNotNone(found, result.stderr)
