@@ -20,13 +20,6 @@ constexpr const char* answerNames[2] = {"Standard", "Daylight Savings"};
 // goes on all the same.
 void usage(const char* name) { toolkit::consolePrintf(usageFormat, name); }
 
-// Neither answer holds without a date: the code is one a script can tell
-// from both.
-int unreadableClock(const char* reason) {
-    toolkit::reportUnreadableClock("dstflag", reason);
-    return toolkit::unreadableClockExitCode;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +29,8 @@ int main(int argc, char** argv) {
 
     toolkit::CalendarSeconds seconds = 0;
     const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
-    if (!reading.read) return unreadableClock(reading.reason);
+    // Neither answer holds without a date.
+    if (!reading.read) return toolkit::reportUnreadableClock("dstflag", reading.reason);
     const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
     const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
                                                         std::int8_t(now.dayOfMonth), now.weekday);

@@ -74,12 +74,6 @@ int usage() {
     return errorExitCode;
 }
 
-// Shown even in quiet mode: a script must not take the code for the time.
-int unreadableClock(const char* reason) {
-    toolkit::reportUnreadableClock("sundial", reason);
-    return toolkit::unreadableClockExitCode;
-}
-
 // Shown even in quiet mode: the script's ranges need mending.
 int illegalDay(const char* rest) {
     toolkit::consolePrintf(illegalDayFormat, rest);
@@ -92,7 +86,8 @@ int main(int argc, char** argv) {
     toolkit::loadZone();
     toolkit::CalendarSeconds seconds = 0;
     const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
-    if (!reading.read) return unreadableClock(reading.reason);
+    // Said even in quiet mode: a script must not take the code for the time.
+    if (!reading.read) return toolkit::reportUnreadableClock("sundial", reading.reason);
     const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
     const sundial::Invocation invocation = sundial::scanArguments(argc, argv);
 

@@ -24,6 +24,7 @@ constexpr const char* standardOutputBannerFormat =
     "Questions and reports: see the README of the Sundial tools.\n";
 
 constexpr const char* unreadableClockFormat = "%s: cannot read the system clock: %s\n";
+constexpr int unreadableClockExitCode = 255;
 
 bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -86,8 +87,9 @@ void printBanner(Channel channel, const char* name, const char* version, const c
         outputPrintf(standardOutputBannerFormat, name, version, buildDate);
 }
 
-void reportUnreadableClock(const char* tool, const char* reason) {
+int reportUnreadableClock(const char* tool, const char* reason) {
     errorPrintf(unreadableClockFormat, tool, reason);
+    return unreadableClockExitCode;
 }
 
 void ignoreClosedOutput() { platform::ignoreClosedOutput(); }

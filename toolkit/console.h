@@ -22,12 +22,10 @@ InvocationName invocationName(const char* programPath);
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
 
-// The exit code of sundial and dstflag when the system gives no clock
-// reading: they show none, made up or other.
-constexpr int unreadableClockExitCode = 255;
-
-// Says on standard error that the system clock could not be read, and why.
-void reportUnreadableClock(const char* tool, const char* reason);
+// Says on standard error that the system clock could not be read, and why;
+// returns the exit code of sundial and dstflag then, 255, which neither
+// gives for a reading: they show none, made up or other.
+int reportUnreadableClock(const char* tool, const char* reason);
 
 // Writes to an output that its reader has closed fail from then on instead
 // of ending the process.

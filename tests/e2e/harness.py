@@ -132,10 +132,10 @@ def environment(fake, tz, extra):
     if isinstance(fake, Pinned):
         env.update({"CLOCK_PIN": str(fake.seconds)} if not fake.errno
                    else {"CLOCK_PIN_ERRNO": str(fake.errno)})
-        env.update(preload([PIN_LIB]))
     elif fake is not None:
         env["FAKETIME"] = fake
-        env.update(preload([FAKETIME_LIB]))
+    if fake is not None:
+        env.update(preload(clock_library(fake)))
     env.update(extra or {})
     return env
 
