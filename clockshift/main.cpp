@@ -27,6 +27,8 @@ constexpr const char* unreadableFormat =
     "clockshift: the system clock was not changed: it cannot be read: %s\n";
 constexpr const char* hoursOutOfRangeFormat =
     "clockshift: the system clock was not changed: %s is outside -32768 to 32767 hours\n";
+constexpr const char* notWholeNumberFormat =
+    "clockshift: the system clock was not changed: %s is not a whole number of hours\n";
 constexpr const char* unsettledFormat =
     "clockshift: the system clock was changed, but setting it again failed: %s; it may be an "
     "hour off\n";
@@ -76,6 +78,22 @@ int reportHoursOutOfRange(const char* typed) {
     return 0;
 }
 
+// A typo ("1.5", "5x", "abc") would shift by the digits it begins with, or
+// set the clock again to the whole second: it is refused as typed.
+int reportNotWholeNumber(const char* typed) {
+    toolkit::errorPrintf(notWholeNumberFormat, typed);
+    return 0;
+}
+
+// Refused before the clock is read, each with its own report.
+int reportArgument(clockshift::Argument argument, const char* typed, const char* name) {
+    switch (argument) {
+    case clockshift::Argument::help: return usage(name);
+    case clockshift::Argument::notWholeNumber: return reportNotWholeNumber(typed);
+    default: return reportHoursOutOfRange(typed);
+    }
+}
+
 // A clock that moved at the first setting but not at the second, which
 // makes it exact across a daylight change: the shift took effect.
 int reportUnsettled(const toolkit::SetClockOutcome& outcome, std::int16_t hours) {
@@ -92,7 +110,8 @@ int main(int argc, char** argv) {
     const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
     toolkit::printBanner(toolkit::Channel::standardOutput, name.text, version, buildDate);
     if (argc != 2) return usage(name.text);
-    if (!toolkit::fitsSixteenBits(argv[1])) return reportHoursOutOfRange(argv[1]);
+    const clockshift::Argument argument = clockshift::classifyArgument(argv[1]);
+    if (argument != clockshift::Argument::hours) return reportArgument(argument, argv[1], name.text);
     const std::int16_t hours = toolkit::readNumber(argv[1]);
 
     toolkit::ClockDate date{};

@@ -1,5 +1,7 @@
 #include "shift.h"
 
+#include "number.h"
+
 namespace clockshift {
 namespace {
 
@@ -12,6 +14,21 @@ constexpr toolkit::ClockDate lastDay{lastYear, 31, 12};
 constexpr toolkit::ClockTime midnight{0, 0, 0, 0};
 constexpr toolkit::ClockTime lastSecond{59, 23, 0, 59};
 
+// The switches users try for help; each shows the usage text.
+constexpr const char* helpSwitches[] = {"-h", "-H", "-?", "/?", "/h", "/H", "--help", "--version"};
+
+bool sameText(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+bool isHelpSwitch(const char* text) {
+    for (const char* help : helpSwitches)
+        if (sameText(text, help)) return true;
+    return false;
+}
+
 bool isWithinClockYears(const toolkit::ClockDate& date) {
     return date.year >= firstYear && date.year <= lastYear;
 }
@@ -22,6 +39,13 @@ std::uint32_t secondsOf(const toolkit::ClockDate& date, const toolkit::ClockTime
 }
 
 }  // namespace
+
+Argument classifyArgument(const char* text) {
+    if (isHelpSwitch(text)) return Argument::help;
+    if (!toolkit::isWholeNumber(text)) return Argument::notWholeNumber;
+    if (!toolkit::fitsSixteenBits(text)) return Argument::outOfRange;
+    return Argument::hours;
+}
 
 Shift shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16_t hours) {
     if (!isWithinClockYears(date)) return Shift::readingOutOfRange;

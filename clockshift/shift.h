@@ -8,6 +8,16 @@
 
 namespace clockshift {
 
+// What the one argument asks for.
+enum class Argument {
+    hours,           // a whole number of hours within 16 bits
+    help,            // a help or version switch: the usage text
+    notWholeNumber,  // a typo, which must not set the clock
+    outOfRange,      // a whole number whose low 16 bits would be another
+};
+
+Argument classifyArgument(const char* text);
+
 enum class Shift { done, readingOutOfRange, adjustedOutOfRange };
 
 // Moves the reading by the given hours through calendar seconds, so that the

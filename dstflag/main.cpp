@@ -23,6 +23,9 @@ void usage(const char* name) { toolkit::consolePrintf(usageFormat, name); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The answer is the exit code: text about it that nobody reads any
+    // more (a closed pipe) must not end the run without it.
+    toolkit::ignoreClosedOutput();
     const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
     toolkit::printBanner(toolkit::Channel::console, name.text, version, buildDate);
     if (argc > 1) usage(name.text);

@@ -83,6 +83,9 @@ int illegalDay(const char* rest) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The answer is the exit code: text about it that nobody reads any
+    // more (a closed pipe) must not end the run without it.
+    toolkit::ignoreClosedOutput();
     toolkit::loadZone();
     toolkit::CalendarSeconds seconds = 0;
     const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);

@@ -38,9 +38,6 @@ const char* finalComponent(const char* path) {
     return start;
 }
 
-// A UTF-8 continuation byte: the second or a later byte of one character.
-bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
-
 }  // namespace
 
 InvocationName invocationName(const char* programPath) {
@@ -53,8 +50,13 @@ InvocationName invocationName(const char* programPath) {
     for (; *end != '\0'; ++end)
         if (*end == '.') lastDot = end;
     if (lastDot != nullptr) end = lastDot;
-    std::ptrdiff_t length = end - start < nameLength ? end - start : nameLength;
-    while (length > 0 && start + length < end && continuesCharacter(start[length])) --length;
+    // Whole characters only, in the system's encoding of the path.
+    std::ptrdiff_t length = 0;
+    while (start + length < end) {
+        const auto next = length + std::ptrdiff_t(platform::characterLength(start + length));
+        if (next > nameLength || start + next > end) break;
+        length = next;
+    }
     for (std::ptrdiff_t i = 0; i < length; ++i) name.text[i] = start[i];
     return name;
 }

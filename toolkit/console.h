@@ -12,8 +12,8 @@ struct InvocationName {
 };
 
 // The tool's name from its program path: the final path component without
-// its extension, cut to eight bytes or fewer so that no UTF-8 character is
-// split. nullptr gives the empty name.
+// its extension, cut to eight bytes or fewer so that no character of the
+// system's encoding is split. nullptr gives the empty name.
 InvocationName invocationName(const char* programPath);
 
 [[gnu::format(printf, 1, 2)]] void consolePrintf(const char* format, ...);

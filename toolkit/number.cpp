@@ -5,9 +5,14 @@
 namespace toolkit {
 namespace {
 
+const char* pastWhiteSpace(const char* text) {
+    while (isWhiteSpace(*text)) ++text;
+    return text;
+}
+
 // The first digit of a number, past its white space and its sign.
 const char* digitsOf(const char* text, bool& negative) {
-    while (isWhiteSpace(*text)) ++text;
+    text = pastWhiteSpace(text);
     negative = *text == '-';
     if (*text == '-' || *text == '+') ++text;
     return text;
@@ -35,6 +40,14 @@ bool fitsSixteenBits(const char* text) {
         if (value > limit) return false;  // before it can grow past 32 bits
     }
     return true;
+}
+
+bool isWholeNumber(const char* text) {
+    bool negative = false;
+    const char* digits = digitsOf(text, negative);
+    const char* end = digits;
+    while (isDigit(*end)) ++end;
+    return end != digits && *pastWhiteSpace(end) == '\0';
 }
 
 }  // namespace toolkit

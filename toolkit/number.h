@@ -15,4 +15,8 @@ std::int16_t readNumber(const char* text);
 // digits it has.
 bool fitsSixteenBits(const char* text);
 
+// Whether the text is a whole number and nothing else: white space, an
+// optional sign, at least one decimal digit, then white space alone.
+bool isWholeNumber(const char* text);
+
 }  // namespace toolkit

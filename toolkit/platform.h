@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 
 #include "clock.h"
 
@@ -33,5 +34,9 @@ void ignoreClosedOutput();
 
 // The value of an environment variable, or nullptr when it is not set.
 const char* environmentValue(const char* name);
+
+// The bytes of the character that begins the text (not empty), in the
+// encoding the program's arguments and its own path come in.
+std::size_t characterLength(const char* text);
 
 }  // namespace toolkit::platform

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "format.h"
 #include "platform.h"
 
 namespace toolkit::platform {
@@ -35,14 +36,18 @@ int terminal = notOpened;
 int openTerminal() {
     const int descriptor = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return noTerminal;
-    if (isatty(descriptor) == 0) {
+    // A process outside the terminal's foreground group (a background job,
+    // a command under timeout(1)) would be stopped by the terminal at its
+    // key wait: it has no terminal to use.
+    if (isatty(descriptor) == 0 || tcgetpgrp(descriptor) != getpgrp()) {
         close(descriptor);
         return noTerminal;
     }
     return descriptor;
 }
 
-// The controlling terminal, or noTerminal for a process without one.
+// The controlling terminal, or noTerminal for a process without one or
+// outside its foreground group.
 int terminalDescriptor() {
     if (terminal == notOpened) terminal = openTerminal();
     return terminal;
@@ -86,8 +91,7 @@ void enterNoEcho() {
 
 void restoreTerminal() { tcsetattr(keyWait.descriptor, TCSANOW, &keyWait.saved); }
 
-void writeAll(int descriptor, const char* text) {
-    std::size_t left = std::strlen(text);
+void writeAll(int descriptor, const char* text, std::size_t left) {
     while (left > 0) {
         const ssize_t written = write(descriptor, text, left);
         if (written < 0 && errno == EINTR) continue;
@@ -128,7 +132,7 @@ extern "C" void onStopSignal([[maybe_unused]] int signal) {
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
     installHandler(SIGTSTP, onStopSignal, nullptr);
     enterNoEcho();
-    writeAll(keyWait.descriptor, keyWait.prompt);
+    writeAll(keyWait.descriptor, keyWait.prompt, std::strlen(keyWait.prompt));
     errno = savedErrno;
 }
 
@@ -193,6 +197,31 @@ void drainKeySequence(int descriptor) {
         if (!readByte(descriptor, byte)) return;
 }
 
+void writeToTerminal(void* descriptor, const char* text, std::size_t length) {
+    writeAll(*static_cast<int*>(descriptor), text, length);
+}
+
+// Console text on standard error, for a process without a terminal: its
+// lines end in LF, as every other line a script or a log reads does. A CR
+// that ends one piece waits for the next to learn whether an LF follows.
+struct LineEnds {
+    bool carriageReturnHeld = false;
+};
+
+void writeWithLineFeeds(void* context, const char* text, std::size_t length) {
+    LineEnds& lineEnds = *static_cast<LineEnds*>(context);
+    if (lineEnds.carriageReturnHeld && text[0] != '\n') writeAll(STDERR_FILENO, "\r", 1);
+    lineEnds.carriageReturnHeld = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] != '\r' || (i + 1 < length && text[i + 1] != '\n')) continue;
+        writeAll(STDERR_FILENO, text + start, i - start);
+        start = i + 1;
+        lineEnds.carriageReturnHeld = i + 1 == length;
+    }
+    writeAll(STDERR_FILENO, text + start, length - start);
+}
+
 SetClockOutcome refusal(int error) {
     return {false, error == EPERM || error == EACCES, false, std::strerror(error)};
 }
@@ -236,8 +265,14 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
-    const int descriptor = terminalDescriptor();
-    vdprintf(descriptor == noTerminal ? STDERR_FILENO : descriptor, format, args);
+    int descriptor = terminalDescriptor();
+    if (descriptor != noTerminal) {
+        formatText({.write = writeToTerminal, .context = &descriptor}, format, args);
+        return;
+    }
+    LineEnds lineEnds;
+    formatText({.write = writeWithLineFeeds, .context = &lineEnds}, format, args);
+    if (lineEnds.carriageReturnHeld) writeAll(STDERR_FILENO, "\r", 1);
 }
 
 void outputVprintf(const char* format, std::va_list args) { std::vprintf(format, args); }
@@ -246,7 +281,11 @@ void errorVprintf(const char* format, std::va_list args) { std::vfprintf(stderr,
 
 void readOneKey(const char* prompt) {
     const int descriptor = terminalDescriptor();
-    if (descriptor == noTerminal) return;
+    // The prompt is not answered: the next text starts a line of its own.
+    if (descriptor == noTerminal) {
+        writeAll(STDERR_FILENO, "\n", 1);
+        return;
+    }
     termios saved{};
     if (tcgetattr(descriptor, &saved) != 0) return;
     keyWait = KeyWait{descriptor, saved, prompt};
@@ -262,5 +301,12 @@ void readOneKey(const char* prompt) {
 void ignoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
 const char* environmentValue(const char* name) { return std::getenv(name); }
+
+// UTF-8: a first byte and the continuation bytes that follow it.
+std::size_t characterLength(const char* text) {
+    std::size_t length = 1;
+    while ((static_cast<unsigned char>(text[length]) & 0xC0U) == 0x80U) ++length;
+    return length;
+}
 
 }  // namespace toolkit::platform

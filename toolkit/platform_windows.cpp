@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "format.h"
 #include "platform.h"
 
 #ifdef __MINGW32__
@@ -31,11 +32,9 @@ constexpr DWORD noAttributes = 0;
 constexpr DWORD ENABLE_VIRTUAL_TERMINAL_INPUT = 0x0200;
 #endif
 
-// A command line holds at most 32767 characters, so any text of the tools
-// fits, an argument in full included.
-constexpr int textCapacity = 40000;
-// Console writes of older systems fail beyond about 64 KiB.
-constexpr DWORD consoleChunk = 8192;
+// Console text is converted a chunk at a time, each cut at a character's
+// end; console writes of older systems fail beyond about 64 KiB.
+constexpr std::size_t consoleChunk = 4096;
 
 // A console that somebody can see. One without a window (a program
 // started with CREATE_NO_WINDOW, as CI agents and service wrappers do)
@@ -80,26 +79,69 @@ bool isConsole(HANDLE handle) {
 // name and the system's messages come. A console reads bytes in its own
 // (OEM) code page, so it gets the text as UTF-16 and shows what was typed;
 // its code pages stay as they are. A file or a pipe gets the bytes.
-void writeText(HANDLE handle, const char* text, int length) {
-    DWORD written = 0;
-    if (!isConsole(handle)) {
-        WriteFile(handle, text, DWORD(length), &written, nullptr);
-        return;
+struct ConsoleText {
+    HANDLE handle = nullptr;
+    char pending[consoleChunk] = {};
+    std::size_t used = 0;
+};
+
+// Where the last whole character of the bytes ends: a lead byte of a
+// double-byte code page waits for its trail byte.
+std::size_t wholeCharacters(const char* text, std::size_t length) {
+    std::size_t end = 0;
+    while (end < length) {
+        const std::size_t next = end + characterLength(text + end);
+        if (next > length) break;
+        end = next;
     }
-    static wchar_t wide[textCapacity];
-    const int count = MultiByteToWideChar(CP_ACP, 0, text, length, wide, textCapacity);
-    for (DWORD done = 0; done < DWORD(count); done += written) {
-        DWORD chunk = DWORD(count) - done < consoleChunk ? DWORD(count) - done : consoleChunk;
-        if (done + chunk < DWORD(count) && IS_HIGH_SURROGATE(wide[done + chunk - 1])) --chunk;
-        if (WriteConsoleW(handle, wide + done, chunk, &written, nullptr) == 0 || written == 0)
+    return end;
+}
+
+void writeWide(HANDLE handle, const char* text, std::size_t length) {
+    wchar_t wide[consoleChunk];
+    const int count = MultiByteToWideChar(CP_ACP, 0, text, int(length), wide, int(consoleChunk));
+    DWORD written = 0;
+    for (DWORD done = 0; done < DWORD(count); done += written)
+        if (WriteConsoleW(handle, wide + done, DWORD(count) - done, &written, nullptr) == 0 ||
+            written == 0)
             return;
+}
+
+// Writes the whole characters held, or with all every byte, and keeps the
+// rest for the next piece.
+void flushConsoleText(ConsoleText& text, bool all) {
+    const std::size_t end = all ? text.used : wholeCharacters(text.pending, text.used);
+    writeWide(text.handle, text.pending, end);
+    for (std::size_t i = end; i < text.used; ++i) text.pending[i - end] = text.pending[i];
+    text.used -= end;
+}
+
+void appendConsoleText(void* context, const char* piece, std::size_t length) {
+    ConsoleText& text = *static_cast<ConsoleText*>(context);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text.used == consoleChunk) flushConsoleText(text, false);
+        text.pending[text.used++] = piece[i];
     }
 }
 
+void writeBytes(void* handle, const char* text, std::size_t length) {
+    DWORD written = 0;
+    for (; length > 0; text += written, length -= written)
+        if (WriteFile(static_cast<HANDLE>(handle), text, DWORD(length), &written, nullptr) == 0 ||
+            written == 0)
+            return;
+}
+
 void writeFormatted(HANDLE handle, const char* format, std::va_list args) {
-    static char text[textCapacity];
-    const int length = std::vsnprintf(text, sizeof text, format, args);
-    if (length > 0) writeText(handle, text, length < textCapacity ? length : textCapacity - 1);
+    if (!isConsole(handle)) {
+        formatText({.write = writeBytes, .context = handle}, format, args);
+        return;
+    }
+    static ConsoleText text;
+    text.handle = handle;
+    text.used = 0;
+    formatText({.write = appendConsoleText, .context = &text}, format, args);
+    flushConsoleText(text, true);
 }
 
 // Standard output or error: a console gets the text as above; a file or a
@@ -246,5 +288,10 @@ void readOneKey([[maybe_unused]] const char* prompt) {
 void ignoreClosedOutput() {}
 
 const char* environmentValue(const char* name) { return std::getenv(name); }
+
+// The ANSI code page's characters: one byte, or a lead byte and its trail.
+std::size_t characterLength(const char* text) {
+    return IsDBCSLeadByte(BYTE(text[0])) != 0 && text[1] != '\0' ? 2 : 1;
+}
 
 }  // namespace toolkit::platform

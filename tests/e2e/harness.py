@@ -202,8 +202,19 @@ def _controlling_terminal(ignored):
     return prepare
 
 
+def _standard_streams(out, err, closed):
+    """Standard output and error as files, or as pipes whose reader has gone
+    for those named in closed ("stdout", "stderr")."""
+    streams = {"stdout": out, "stderr": err}
+    for name in closed:
+        reader, writer = os.pipe()
+        os.close(reader)
+        streams[name] = writer
+    return streams
+
+
 def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
-        timeout=10.0, leave_waiting=False, ignored=()):
+        timeout=10.0, leave_waiting=False, ignored=(), wrapper=(), closed=()):
     """Runs argv and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt has been
@@ -213,61 +224,73 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
     is called with the process and the terminal. With leave_waiting the run
     ends after the last key by checking that the program still waits, then
     killing it. ignored: signals the caller has set to be ignored, as
-    nohup does SIGHUP. fake: a libfaketime time, or Pinned.
+    nohup does SIGHUP. fake: a libfaketime time, or Pinned. wrapper: the
+    command that starts the program (timeout 5, say). closed: the standard
+    streams ("stdout", "stderr") that are pipes whose reader has gone.
     """
     env = environment(fake, tz, extra_env)
-    argv = target_argv(argv)
+    argv = [*wrapper, *target_argv(argv)]
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        if not terminal:
-            proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                    env=env, start_new_session=True)
-            code = proc.wait(timeout=timeout)
-            out.seek(0)
-            err.seek(0)
-            return Run(code, b"", out.read(), err.read(), [], [])
-
-        master, slave = os.openpty()
+        streams = _standard_streams(out, err, closed)
         try:
-            _prepare_terminal(slave)
-            before = termios.tcgetattr(slave)
-            proc = subprocess.Popen(
-                argv, stdin=slave, stdout=out, stderr=err, env=env, start_new_session=True,
-                preexec_fn=_controlling_terminal(ignored))
-            console = b""
-            pending = list(keys)
-            searched_from = 0  # where the next prompt must appear
-            deadline = time.monotonic() + timeout
-            still_waiting = False
-            while True:
-                console += read_available(master, 0.02)
-                if pending:
-                    prompt, key = pending[0]
-                    if prompt in console[searched_from:] and _echo_is_off(slave):
-                        press(key, proc, master, slave)
-                        pending.pop(0)
-                        searched_from = len(console)
-                        continue
-                elif leave_waiting:
-                    time.sleep(0.5)
-                    console += read_available(master, 0.05)
-                    still_waiting = proc.poll() is None
-                    proc.kill()
-                    proc.wait()
-                    break
-                if proc.poll() is not None:
-                    break
-                if time.monotonic() > deadline:
-                    proc.kill()
-                    proc.wait()
-                    raise AssertionError(f"{argv} did not end within {timeout} s; showed {console!r}")
-            console += read_rest(master)
-            after = termios.tcgetattr(slave)
+            return _run_with(argv, env, streams, keys, terminal, timeout, leave_waiting, ignored,
+                             out, err)
         finally:
-            os.close(master)
-            os.close(slave)
+            for name in closed:
+                os.close(streams[name])
+
+
+def _run_with(argv, env, streams, keys, terminal, timeout, leave_waiting, ignored, out, err):
+    if not terminal:
+        proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, env=env,
+                                start_new_session=True, **streams)
+        code = proc.wait(timeout=timeout)
         out.seek(0)
         err.seek(0)
-        return Run(proc.returncode, console, out.read(), err.read(), before, after, still_waiting)
+        return Run(code, b"", out.read(), err.read(), [], [])
+
+    master, slave = os.openpty()
+    try:
+        _prepare_terminal(slave)
+        before = termios.tcgetattr(slave)
+        proc = subprocess.Popen(
+            argv, stdin=slave, env=env, start_new_session=True,
+            preexec_fn=_controlling_terminal(ignored), **streams)
+        console = b""
+        pending = list(keys)
+        searched_from = 0  # where the next prompt must appear
+        deadline = time.monotonic() + timeout
+        still_waiting = False
+        while True:
+            console += read_available(master, 0.02)
+            if pending:
+                prompt, key = pending[0]
+                if prompt in console[searched_from:] and _echo_is_off(slave):
+                    press(key, proc, master, slave)
+                    pending.pop(0)
+                    searched_from = len(console)
+                    continue
+            elif leave_waiting:
+                time.sleep(0.5)
+                console += read_available(master, 0.05)
+                still_waiting = proc.poll() is None
+                proc.kill()
+                proc.wait()
+                break
+            if proc.poll() is not None:
+                break
+            if time.monotonic() > deadline:
+                proc.kill()
+                proc.wait()
+                raise AssertionError(f"{argv} did not end within {timeout} s; showed {console!r}")
+        console += read_rest(master)
+        after = termios.tcgetattr(slave)
+    finally:
+        os.close(master)
+        os.close(slave)
+    out.seek(0)
+    err.seek(0)
+    return Run(proc.returncode, console, out.read(), err.read(), before, after, still_waiting)
 
 
 _wrappers = {}

@@ -62,7 +62,7 @@ class Shift(unittest.TestCase):
             ("1", "1992-04-05 01:30:00", "GMT0", "04/05/1992 01:30:00", "04/05/1992 02:30:00", 1),
             ("-5", "2026-10-25 04:00:00", "GMT0", "10/25/2026 04:00:00", "10/24/2026 23:00:00", 251),
             ("0", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
-            ("x", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
+            (" +2\t", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 12:15:00", 2),
             ("+48", "2040-02-28 12:00:00", "UTC0", "02/28/2040 12:00:00", "03/01/2040 12:00:00", 48),
             # A system zone with daylight time in force: the instant set is
             # the summer one.
@@ -126,7 +126,7 @@ class OutsideTheYears(unittest.TestCase):
 # Numbers whose low 16 bits would shift the clock by another amount, years
 # the wrong way: 32768 would move it back 32768 hours.
 HOURS_BEYOND_16_BITS = ["32768", "100000", "65536", "-32769", "-500000", "+99999999999999999999",
-                        " 70000x"]
+                        " 70000 "]
 
 
 class HoursBeyond16Bits(unittest.TestCase):
@@ -147,6 +147,26 @@ class HoursBeyond16Bits(unittest.TestCase):
                 self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", adjusted))
                 self.assertEqual((done.returncode, len(requests)), (code, 1))
                 self.assertEqual(wall_clock(requests[0][0], "GMT0"), adjusted)
+
+
+class NotAShift(unittest.TestCase):
+    def test_a_help_switch_shows_the_usage_and_leaves_the_clock(self):
+        for switch in ("-h", "-H", "-?", "/?", "/h", "/H", "--help", "--version"):
+            with self.subTest(switch=switch):
+                done, requests = run_clockshift([switch], fake="2026-12-22 10:15:00")
+                self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
+                                 (0, BANNER + USAGE, b"", []))
+
+    def test_a_typo_is_refused_before_the_clock_is_read(self):
+        # Each would have shifted by the digits it begins with, or set the
+        # clock again to the whole second.
+        for typed in ("1.5", "1e3", "5x", "3.7", "abc", "x", "", " ", "+", "-", "--1", "- 5",
+                      " 70000x", "--help2", "/hour"):
+            with self.subTest(typed=typed):
+                done, requests = run_clockshift([typed], fake=UNREADABLE)
+                self.assertEqual((done.returncode, done.stdout, requests), (0, BANNER, []))
+                self.assertEqual(done.stderr, OUTSIDE + typed.encode()
+                                 + b" is not a whole number of hours\n")
 
 
 class ClosedOutput(unittest.TestCase):

@@ -54,7 +54,9 @@ class Answer(unittest.TestCase):
 
     def test_without_a_terminal_the_text_goes_to_standard_error(self):
         result = run([DSTFLAG], fake="2026-12-22 10:15:00", terminal=False)
-        self.assertEqual((result.code, result.stdout, result.stderr), (0, b"", BANNER + STANDARD))
+        # with LF line ends, as every other line a script or a log reads
+        self.assertEqual((result.code, result.stdout, result.stderr),
+                         (0, b"", (BANNER + STANDARD).replace(b"\r\n", b"\n")))
 
     def test_a_script_switches_on_the_answer(self):
         check_script(self, "daylight-note.sh",

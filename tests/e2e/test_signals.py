@@ -19,9 +19,11 @@ CLOCK = "2026-12-22 10:15:00"
 
 # Every signal whose default action ends the process, the real-time ones
 # from the first to the last; the first four are sent at either prompt.
+# SIGPIPE is not among them: sundial ignores it, so that a closed pipe never
+# costs its answer.
 ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGILL,
           signal.SIGTRAP, signal.SIGABRT, signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1,
-          signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE, signal.SIGALRM, signal.SIGXCPU,
+          signal.SIGSEGV, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU,
           signal.SIGXFSZ, signal.SIGVTALRM, signal.SIGPROF, signal.SIGSYS, signal.SIGSTKFLT,
           signal.SIGPOLL, signal.SIGPWR, signal.SIGRTMIN, signal.SIGRTMIN + 2, signal.SIGRTMAX]
 # qemu-user keeps the first real-time signal of the host for itself, so a
@@ -165,6 +167,19 @@ class Suspension(unittest.TestCase):
         shell.type(b"echo status=$?\n")
         shell.expect(b"status=255", start=mark)
         self.assertEqual(shell.attributes(), before)
+
+    def test_a_background_job_does_not_wait_for_keys(self):
+        # The terminal would stop a background job at its key wait; sundial
+        # treats it as no terminal and ends at once.
+        shell = self.shell
+        settings = {**preload([FAKETIME_LIB]), "FAKETIME": CLOCK}
+        words = [f"{name}={shlex.quote(value)}" for name, value in settings.items()]
+        program = [shlex.quote(word) for word in target_argv([SUNDIAL])]
+        mark = len(shell.output)
+        shell.type((" ".join([*words, *program]) + " & wait $!; echo status=$?\n").encode())
+        shell.expect(b"status=255", start=mark)
+        self.assertIn(b"Hit any key to end...", shell.output[mark:])
+        self.assertNotIn(b"Stopped", shell.output[mark:])
 
 
 if __name__ == "__main__":

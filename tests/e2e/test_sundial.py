@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import (JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE, UNREADABLE_REASON, UNSET,
+from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE, UNREADABLE_REASON, UNSET,
                      banner, check_script, run, run_script, script_path)
 
 BANNER = banner("sundial", "2.1a", "Oct 04 1992", b"\r\n")
@@ -174,8 +174,7 @@ class HelpScreen(unittest.TestCase):
                      keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
         self.assertEqual(result.code, 255)
         # Byte for byte, and nothing echoed, not even the arrow's tail.
-        self.assertEqual(result.console, BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
-                         + FIRST_PROMPT + USAGE + LAST_PROMPT)
+        self.assertEqual(result.console, HELP_SCREEN)
         self.assertEqual(result.termios_after, result.termios_before)
 
     def test_a_key_of_several_bytes_ends_one_prompt_only(self):
@@ -204,12 +203,42 @@ class HelpScreen(unittest.TestCase):
                 self.assertEqual(result.termios_after, result.termios_before)
 
     def test_without_a_terminal_it_does_not_wait(self):
+        # On standard error the lines end in LF, and each unanswered prompt
+        # ends its line, so that a log's next line starts on its own.
         result = run([SUNDIAL], fake=TUESDAY_1015, terminal=False, timeout=5)
-        self.assertEqual(result.code, 255)
-        self.assertEqual(result.stdout, b"")
-        self.assertTrue(result.stderr.startswith(BANNER))
-        self.assertIn(FIRST_PROMPT, result.stderr)
-        self.assertTrue(result.stderr.endswith(LAST_PROMPT))
+        self.assertEqual((result.code, result.stdout), (255, b""))
+        self.assertEqual(result.stderr, line_feeds(
+            HELP_SCREEN.replace(FIRST_PROMPT, FIRST_PROMPT + b"\n") + b"\n"))
+
+    def test_outside_the_terminal_s_foreground_it_does_not_wait(self):
+        # timeout(1) runs its command in a process group of its own, which
+        # the terminal would stop at the key wait. (Started by a shell, as a
+        # user's is: a session leader could not leave its group.)
+        timeout = ["sh", "-c", 'timeout 5 "$@"; status=$?; exit $status', "sh"]
+        for args in ([], ["/Z"], ["--help"], ["/Q"]):
+            with self.subTest(args=args):
+                result = run([SUNDIAL, *args], fake=TUESDAY_1015, wrapper=timeout, timeout=8)
+                self.assertEqual((result.code, result.console), (255, b""))
+                self.assertTrue(result.stderr.endswith(line_feeds(LAST_PROMPT) + b"\n"))
+
+    def test_a_closed_output_never_costs_the_answer(self):
+        for closed in ("stdout", "stderr"):
+            for terminal in (True, False):
+                for argv, code in (([SUNDIAL, "/H"], 10), ([SUNDIAL, "/R", "X"], 255),
+                                   ([DSTFLAG], 0)):
+                    with self.subTest(closed=closed, terminal=terminal, argv=argv[1:]):
+                        result = run(argv, fake=TUESDAY_1015, terminal=terminal,
+                                     closed=[closed], timeout=5)
+                        self.assertEqual(result.code, code)
+
+
+def line_feeds(text):
+    """Console text as it reaches standard error without a terminal."""
+    return text.replace(b"\r\n", b"\n")
+
+
+HELP_SCREEN = (BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n" + FIRST_PROMPT + USAGE
+               + LAST_PROMPT)
 
 
 class Redirection(unittest.TestCase):

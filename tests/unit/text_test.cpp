@@ -11,36 +11,47 @@ namespace {
 struct NumberCase {
     const char* text;
     std::int16_t value;
-    bool fits;  // within -32768 to 32767 as written
+    bool fits;   // within -32768 to 32767 as written
+    bool whole;  // a whole number and nothing else
 };
 
 const NumberCase numberCases[] = {
-    {"", 0, true},
-    {"abc", 0, true},
-    {"42", 42, true},
-    {"  \t\n+17x", 17, true},
-    {"\r\v\f9", 9, true},  // CR, VT and FF are white space too
-    {"-5", -5, true},
-    {"- 5", 0, true},
-    {"--5", 0, true},
-    {"0800", 800, true},
-    {"12:30", 12, true},
-    {"32767", 32767, true},
-    {"-32768", -32768, true},
-    {"000000000032767", 32767, true},
+    {"", 0, true, false},
+    {"abc", 0, true, false},
+    {"42", 42, true, true},
+    {"  \t\n+17x", 17, true, false},
+    {"\r\v\f9", 9, true, true},  // CR, VT and FF are white space too
+    {"-5", -5, true, true},
+    {"- 5", 0, true, false},
+    {"--5", 0, true, false},
+    {"0800", 800, true, true},
+    {"12:30", 12, true, false},
+    {"32767", 32767, true, true},
+    {"-32768", -32768, true, true},
+    {"000000000032767", 32767, true, true},
     // Numbers beyond the range keep their low 16 bits.
-    {"32768", -32768, false},
-    {"65536", 0, false},
-    {"65537", 1, false},
-    {"-32769", 32767, false},
-    {"-500000", 24288, false},
-    {"99999999999999999999", -1, false},
+    {"32768", -32768, false, true},
+    {"65536", 0, false, true},
+    {"65537", 1, false, true},
+    {"-32769", 32767, false, true},
+    {"-500000", 24288, false, true},
+    {"99999999999999999999", -1, false, true},
+    // A whole number may stand between blanks, and nothing else may follow.
+    {" +7 \t", 7, true, true},
+    {"+", 0, true, false},
+    {"1.5", 1, true, false},
+    {"1e3", 1, true, false},
+    {"5 x", 5, true, false},
+    // Digits that wrap a 32-bit count to a small number are still refused.
+    {"4294967297", 1, false, true},
+    {"4294967296", 0, false, true},
 };
 
 TEST(ReadNumber, ReadsSignedDecimalsWrappingAt16Bits) {
     for (const NumberCase& c : numberCases) {
         EXPECT_EQ(toolkit::readNumber(c.text), c.value) << '"' << c.text << '"';
         EXPECT_EQ(toolkit::fitsSixteenBits(c.text), c.fits) << '"' << c.text << '"';
+        EXPECT_EQ(toolkit::isWholeNumber(c.text), c.whole) << '"' << c.text << '"';
     }
 }
 

@@ -1,0 +1,121 @@
+#include "format.h"
+
+#include "characters.h"
+
+namespace toolkit {
+namespace {
+
+// One conversion's flags, width and precision.
+struct Spec {
+    bool leftAlign = false;
+    bool zeroPad = false;
+    int width = 0;
+    int precision = -1;  // none given
+};
+
+// The digits of an int, least significant first, and their count.
+struct Digits {
+    char text[12] = {};
+    int count = 0;
+};
+
+void emit(const TextSink& sink, const char* text, std::size_t length) {
+    if (length > 0) sink.write(sink.context, text, length);
+}
+
+void pad(const TextSink& sink, char fill, int count) {
+    char run[16];
+    for (char& c : run) c = fill;
+    for (; count > 0; count -= int(sizeof run))
+        emit(sink, run, count < int(sizeof run) ? std::size_t(count) : sizeof run);
+}
+
+int readCount(const char*& p) {
+    int count = 0;
+    for (; isDigit(*p); ++p) count = count * 10 + (*p - '0');
+    return count;
+}
+
+Spec readSpec(const char*& p) {
+    Spec spec;
+    for (;; ++p) {
+        if (*p == '-')
+            spec.leftAlign = true;
+        else if (*p == '0')
+            spec.zeroPad = true;
+        else
+            break;
+    }
+    spec.width = readCount(p);
+    if (*p == '.') {
+        ++p;
+        spec.precision = readCount(p);
+    }
+    return spec;
+}
+
+// The magnitude is taken unsigned, so that the most negative int has one.
+Digits digitsOf(int value) {
+    Digits digits;
+    unsigned magnitude = value < 0 ? 0U - unsigned(value) : unsigned(value);
+    do {
+        digits.text[digits.count++] = char('0' + magnitude % 10U);
+        magnitude /= 10U;
+    } while (magnitude != 0);
+    return digits;
+}
+
+void writeNumber(const TextSink& sink, const Spec& spec, int value) {
+    Digits digits = digitsOf(value);
+    // A precision asks for at least that many digits, and turns zero
+    // padding off; "%.0d" writes no digits for 0.
+    if (spec.precision == 0 && value == 0) digits.count = 0;
+    const int zeros = spec.precision > digits.count ? spec.precision - digits.count : 0;
+    const int length = (value < 0 ? 1 : 0) + zeros + digits.count;
+    const int fill = spec.width > length ? spec.width - length : 0;
+    const bool padWithZeros = spec.zeroPad && !spec.leftAlign && spec.precision < 0;
+    if (!spec.leftAlign && !padWithZeros) pad(sink, ' ', fill);
+    if (value < 0) emit(sink, "-", 1);
+    if (padWithZeros) pad(sink, '0', fill);
+    pad(sink, '0', zeros);
+    char inOrder[sizeof digits.text];
+    for (int i = 0; i < digits.count; ++i) inOrder[i] = digits.text[digits.count - 1 - i];
+    emit(sink, inOrder, std::size_t(digits.count));
+    if (spec.leftAlign) pad(sink, ' ', fill);
+}
+
+void writeString(const TextSink& sink, const Spec& spec, const char* text) {
+    if (text == nullptr) text = "(null)";
+    std::size_t length = 0;
+    while (text[length] != '\0' && (spec.precision < 0 || length < std::size_t(spec.precision)))
+        ++length;
+    const int fill = spec.width > int(length) ? spec.width - int(length) : 0;
+    if (!spec.leftAlign) pad(sink, ' ', fill);
+    emit(sink, text, length);
+    if (spec.leftAlign) pad(sink, ' ', fill);
+}
+
+}  // namespace
+
+void formatText(const TextSink& sink, const char* format, std::va_list args) {
+    const char* p = format;
+    while (*p != '\0') {
+        const char* literal = p;
+        while (*p != '\0' && *p != '%') ++p;
+        emit(sink, literal, std::size_t(p - literal));
+        if (*p == '\0') break;
+        const char* conversion = p++;
+        const Spec spec = readSpec(p);
+        if (*p == 'd')
+            writeNumber(sink, spec, va_arg(args, int));
+        else if (*p == 's')
+            writeString(sink, spec, va_arg(args, const char*));
+        else if (*p == '%')
+            emit(sink, "%", 1);
+        else
+            emit(sink, conversion, std::size_t(p - conversion) + (*p != '\0' ? 1 : 0));
+        if (*p != '\0') ++p;
+    }
+}
+
+}  // namespace toolkit
