@@ -1,10 +1,15 @@
 @echo off
 rem Says which time is in effect; dstflag's own text goes to the console.
-rem Without the tool cmd sets errorlevel 9009, which passes "if errorlevel".
-for %%T in (dstflag.exe) do if "%%~$PATH:T"=="" goto notfound
+rem Ends with 0, or with 1 when dstflag is missing or fails. cmd finds the tool
+rem as it finds any command, and sets errorlevel 9009 when it cannot.
 dstflag 2>nul
+if errorlevel 9009 goto notfound
+if errorlevel 2 goto failed
 if errorlevel 1 (echo summer time: meetings move an hour) else (echo standard time)
-goto :eof
+exit /b 0
+:failed
+>&2 echo dstflag could not tell
+exit /b 1
 :notfound
 >&2 echo dstflag not found
 exit /b 1

@@ -5,4 +5,5 @@ dstflag 2>/dev/null
 case $? in
     1) echo "summer time: meetings move an hour" ;;
     0) echo "standard time" ;;
+    *) echo "dstflag could not tell" >&2; exit 1 ;;
 esac

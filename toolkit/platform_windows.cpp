@@ -85,12 +85,16 @@ struct ConsoleText {
     std::size_t used = 0;
 };
 
+// The first byte of a character of two in the ANSI code page (932, 936,
+// 949, 950).
+bool isLeadByte(char c) { return IsDBCSLeadByte(BYTE(c)) != 0; }
+
 // Where the last whole character of the bytes ends: a lead byte of a
 // double-byte code page waits for its trail byte.
 std::size_t wholeCharacters(const char* text, std::size_t length) {
     std::size_t end = 0;
     while (end < length) {
-        const std::size_t next = end + characterLength(text + end);
+        const std::size_t next = end + (isLeadByte(text[end]) ? 2 : 1);
         if (next > length) break;
         end = next;
     }
@@ -291,7 +295,7 @@ const char* environmentValue(const char* name) { return std::getenv(name); }
 
 // The ANSI code page's characters: one byte, or a lead byte and its trail.
 std::size_t characterLength(const char* text) {
-    return IsDBCSLeadByte(BYTE(text[0])) != 0 && text[1] != '\0' ? 2 : 1;
+    return isLeadByte(text[0]) && text[1] != '\0' ? 2 : 1;
 }
 
 }  // namespace toolkit::platform

@@ -2,6 +2,7 @@
 branching on the tools' exit codes as users' batch files do."""
 
 import os
+import shutil
 import tempfile
 import unittest
 
@@ -21,7 +22,8 @@ class Scripts(unittest.TestCase):
         for fake, said in cases:
             with self.subTest(script=script, fake=fake):
                 result = wine.run_batch(script, fake)
-                self.assertEqual((result.stdout, result.stderr), (said, b""))
+                # A scheduled task reads the code: 0 for an answer given.
+                self.assertEqual((result.code, result.stdout, result.stderr), (0, said, b""))
 
     def test_if_errorlevel_in_descending_order(self):
         self.check("greeting.bat", [(f"{TUESDAY} 07:59:00", b"Good morning\r\n"),
@@ -55,8 +57,26 @@ class Scripts(unittest.TestCase):
                              ("daylight-note.bat", b"dstflag"), ("levels.bat", b"sundial")):
             with self.subTest(script=script):
                 result = wine.run_batch(script, f"{TUESDAY} 10:15:00", folders=[nowhere])
+                # After cmd's own word, where the example lets it show.
+                self.assertEqual((result.code, result.stdout), (1, b""))
+                self.assertTrue(result.stderr.endswith(tool + b" not found\r\n"))
+
+    def test_an_example_finds_its_tool_where_cmd_does(self):
+        # In the current folder without PATH, and on PATH as a quoted
+        # entry with a blank and a letter beyond ASCII.
+        tools = os.path.join(tempfile.mkdtemp(dir=wine.SCRATCH), "Werkzeuge Ü")
+        os.makedirs(tools)
+        for program in (wine.SUNDIAL, wine.DSTFLAG):
+            shutil.copy(program, tools)
+        nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
+        for where, cwd, path in (("current folder", tools, wine.windows_path(nowhere)),
+                                 ("quoted PATH entry", nowhere,
+                                  f'"{wine.windows_path(tools)}"')):
+            with self.subTest(where=where):
+                result = wine.run_batch("greeting.bat", f"{TUESDAY} 12:00:00", cwd=cwd,
+                                        wine_path=path)
                 self.assertEqual((result.code, result.stdout, result.stderr),
-                                 (1, b"", tool + b" not found\r\n"))
+                                 (0, b"Good afternoon\r\n", b""))
 
     def test_redirected_output_stays_empty(self):
         scratch = tempfile.mkdtemp(dir=wine.SCRATCH)
@@ -85,8 +105,8 @@ class Scripts(unittest.TestCase):
         done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         windows={"command": command,
                                                  "WINEPATH": wine.windows_path(nowhere)})
-        self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
-                         (1, b"", b"clockshift not found\r\n", []))
+        self.assertEqual((done.returncode, done.stdout, requests), (1, b"", []))
+        self.assertTrue(done.stderr.endswith(b"\r\nclockshift not found\r\n"), done.stderr)
 
 
 if __name__ == "__main__":

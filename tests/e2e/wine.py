@@ -55,6 +55,18 @@ def environment(fake=None, extra=None, prefix=None):
     return env
 
 
+def japanese_locale():
+    """The environment of a Japanese Windows, whose ANSI code page (932)
+    has characters of two bytes: Wine takes the code page from the locale,
+    which is compiled for the tests from the C library's sources."""
+    folder = os.path.join(SCRATCH, "locale")
+    if not os.path.isdir(os.path.join(folder, "ja_JP.UTF-8")):
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
+                        os.path.join(folder, "ja_JP.UTF-8")], check=True, capture_output=True)
+    return {"LOCPATH": folder, "LANG": "ja_JP.UTF-8"}
+
+
 def launch_argv(code_file, command_line, tz=UNSET, non_keys=None, output=None, flags=()):
     """wine launch.exe, which starts command_line in its console, with TZ
     set for it unless UNSET (the Unix side of the tests has no TZ), and
@@ -169,6 +181,7 @@ class Run:
     termios_after: list
     still_waiting: bool = False
     waiting_console: list = dataclasses.field(default_factory=list)
+    text: bytes = b""    # all the console text, without control sequences
 
 
 def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting=False,
@@ -210,7 +223,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
         stderr = f.read()
     code, mode_before, mode_after = read_code(code_file)
     return Run(code, screen(raw), stdout, stderr, mode_before, mode_after, before, after,
-               still_waiting, screen(waiting_raw))
+               still_waiting, screen(waiting_raw), plain(raw))
 
 
 def wait_for_non_keys(marker):
@@ -281,9 +294,10 @@ def batch_command(path):
     return f'cmd /c "{windows_path(path)}"'
 
 
-def run_batch(script, fake, terminal=False, cwd=None, folders=None):
+def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=None):
     """Runs a batch file (an example's or a test script's name, or a path) with Wine's cmd,
-    the folders of sundial and dstflag, or those given, on its PATH. A batch
+    the folders of sundial and dstflag, or those given, on its PATH (or
+    wine_path as the PATH's own text). A batch
     file that runs clockshift is refused: clockshift only ever runs through
     harness.run_clockshift."""
     path = script if os.path.isabs(script) else script_path(script)
@@ -291,8 +305,10 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None):
         if b"clockshift" in f.read().lower():
             raise AssertionError(f"{script} runs clockshift: use harness.run_clockshift")
     folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)]
+    if wine_path is None:
+        wine_path = ";".join(windows_path(f) for f in folders)
     return run(batch_command(path), fake=fake, terminal=terminal, cwd=cwd,
-               extra_env={"WINEPATH": ";".join(windows_path(f) for f in folders)})
+               extra_env={"WINEPATH": wine_path})
 
 
 PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix")

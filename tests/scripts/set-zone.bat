@@ -6,3 +6,4 @@ echo hour %errorlevel%
 set TZ=GMT0
 sundial /Q /H
 echo hour in GMT0 %errorlevel%
+exit /b 0

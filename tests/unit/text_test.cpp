@@ -70,15 +70,7 @@ const NameCase nameCases[] = {
     {"  ./build/dstflag", "dstflag"},
     {"  sundial", "sundial"},
     {"  A:DSTFLAG.EXE", "DSTFLAG"},
-    // Cut at eight bytes or fewer, never inside a UTF-8 character.
-    {"/usr/local/bin/\u65e5\u672c\u8a9e\u30c4\u30fc\u30eb", "\u65e5\u672c"},
-    {"/opt/abcdefg\u00e9.exe", "abcdefg"},
-    {"/opt/abcdef\u00e9.exe", "abcdef\u00e9"},
     {"/opt/tools.d/sundial", "sundial"},  // a dot in a directory is no extension
-    // Continuation bytes alone: the cut backs off to nothing, never before
-    // the name.
-    {"/opt/\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", ""},
-    {"/opt/\x80\x81\x82", "\x80\x81\x82"},
     {"/usr/bin/", ""},
     {"", ""},
     {nullptr, ""},
@@ -88,12 +80,35 @@ const NameCase nameCases[] = {
      "sundial"},
 };
 
+// Cut at eight bytes or fewer, never inside a character of the system's
+// encoding.
+const NameCase encodedNameCases[] = {
+#ifdef _WIN32
+    // The ANSI code page, 1252 in the tests' Wine: a byte is a character.
+    {"C:\\T\\Zeitmess\xa9.exe", "Zeitmess"},
+    {"C:\\T\\\x8c\xa9\xa9\xa9\xa9\xa9\xa9\xa9\xa9.exe", "\x8c\xa9\xa9\xa9\xa9\xa9\xa9\xa9"},
+    {"/opt/abcdefg\xe9.exe", "abcdefg\xe9"},
+#else
+    // UTF-8.
+    {"/usr/local/bin/\u65e5\u672c\u8a9e\u30c4\u30fc\u30eb", "\u65e5\u672c"},
+    {"/opt/abcdefg\u00e9.exe", "abcdefg"},
+    {"/opt/abcdef\u00e9.exe", "abcdef\u00e9"},
+    // Continuation bytes alone: the cut backs off to nothing, never before
+    // the name.
+    {"/opt/\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", ""},
+    {"/opt/\x80\x81\x82", "\x80\x81\x82"},
+#endif
+};
+
 TEST(InvocationName, IsTheFinalComponentWithoutExtensionCutToEight) {
     for (const NameCase& c : nameCases)
         EXPECT_EQ(std::string(toolkit::invocationName(c.path).text), c.name)
             << (c.path ? c.path : "(none)");
+    for (const NameCase& c : encodedNameCases)
+        EXPECT_EQ(std::string(toolkit::invocationName(c.path).text), c.name) << c.path;
 }
 
+#ifndef _WIN32
 TEST(InvocationName, ReadsNothingBeforeAPathOfContinuationBytes) {
     // On the heap, so that the address sanitizer sees a read before it.
     const std::string text(10, '\x80');
@@ -101,5 +116,6 @@ TEST(InvocationName, ReadsNothingBeforeAPathOfContinuationBytes) {
     path.push_back('\0');
     EXPECT_EQ(std::string(toolkit::invocationName(path.data()).text), "");
 }
+#endif
 
 }  // namespace
