@@ -5,13 +5,14 @@
 
 #include "clock.h"
 #include "console.h"
+#include "identity.h"
 #include "number.h"
 #include "shift.h"
 
 namespace {
 
-constexpr const char* version = "1.0";
-constexpr const char* buildDate = "Jun 16 1991";
+constexpr const char* version = TOOL_VERSION;
+constexpr const char* buildDate = TOOL_BUILD_DATE;
 
 constexpr const char* usageFormat =
     "\nUsage: %s n\nwhere n is the number of hours (positive or negative) to adjust the\n"
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
     toolkit::printBanner(toolkit::Channel::standardOutput, name.text, version, buildDate);
     if (argc != 2) return usage(name.text);
     const clockshift::Argument argument = clockshift::classifyArgument(argv[1]);
-    if (argument != clockshift::Argument::hours) return reportArgument(argument, argv[1], name.text);
+    if (argument != clockshift::Argument::hours)
+        return reportArgument(argument, argv[1], name.text);
     const std::int16_t hours = toolkit::readNumber(argv[1]);
 
     toolkit::ClockDate date{};

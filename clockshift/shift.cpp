@@ -23,10 +23,12 @@ bool sameText(const char* a, const char* b) {
     return *a == *b;
 }
 
+constexpr int helpSwitchCount = int(sizeof helpSwitches / sizeof helpSwitches[0]);
+
 bool isHelpSwitch(const char* text) {
-    for (const char* help : helpSwitches)
-        if (sameText(text, help)) return true;
-    return false;
+    int i = 0;
+    while (i < helpSwitchCount && !sameText(text, helpSwitches[i])) ++i;
+    return i < helpSwitchCount;
 }
 
 bool isWithinClockYears(const toolkit::ClockDate& date) {

@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 set(tools sundial dstflag clockshift)
-set(example_scripts greeting backup-window daylight-note)
+set(example_scripts greeting backup-window daylight-note office-hours clock-forward)
 set(example_batch_files greeting backup-window daylight-note levels clock-forward)
 
 if(WIN32)

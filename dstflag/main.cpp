@@ -3,12 +3,13 @@
 
 #include "clock.h"
 #include "console.h"
+#include "identity.h"
 #include "rule.h"
 
 namespace {
 
-constexpr const char* version = "1.1";
-constexpr const char* buildDate = "Oct 04 1992";
+constexpr const char* version = TOOL_VERSION;
+constexpr const char* buildDate = TOOL_BUILD_DATE;
 
 constexpr const char* usageFormat =
     "\r\nUsage: %s\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME is in effect,\r\n"

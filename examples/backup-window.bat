@@ -8,7 +8,7 @@ if errorlevel 4 goto failed
 if errorlevel 3 goto night
 if errorlevel 2 goto weekend
 if errorlevel 1 goto working
-echo evening: quick backup
+echo early morning or evening: quick backup
 exit /b 0
 :night
 echo night: full backup

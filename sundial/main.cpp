@@ -4,12 +4,13 @@
 #include "check.h"
 #include "clock.h"
 #include "console.h"
+#include "identity.h"
 #include "range.h"
 
 namespace {
 
-constexpr const char* version = "2.1a";
-constexpr const char* buildDate = "Oct 04 1992";
+constexpr const char* version = TOOL_VERSION;
+constexpr const char* buildDate = TOOL_BUILD_DATE;
 
 constexpr const char* weekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 

@@ -15,6 +15,10 @@ set_tests_properties(unit_tests PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT "$
 # Starts a command line in the console and reports its whole exit code.
 add_executable(launch wine/launch.c)
 
+# Reads a program's version resource back.
+add_executable(version_reader wine/version.c)
+target_link_libraries(version_reader PRIVATE version)
+
 # The set-clock stand-in is a library of the host's, loaded into Wine itself.
 find_program(HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(standin ${CMAKE_CURRENT_BINARY_DIR}/setclock_standin.so)
@@ -23,10 +27,10 @@ add_custom_command(OUTPUT ${standin}
   DEPENDS standin/setclock_standin.c)
 add_custom_target(setclock_standin ALL DEPENDS ${standin})
 
-foreach(suite sundial dstflag clockshift batch)
+foreach(suite sundial dstflag clockshift batch version)
   add_test(NAME e2e_windows_${suite}
     COMMAND ${Python3_EXECUTABLE} -m unittest -v test_windows_${suite}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
   set_tests_properties(e2e_windows_${suite} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT
-    "${wine_environment};SUNDIAL_EXE=$<TARGET_FILE:sundial>;DSTFLAG_EXE=$<TARGET_FILE:dstflag>;CLOCKSHIFT_EXE=$<TARGET_FILE:clockshift>;LAUNCH_EXE=$<TARGET_FILE:launch>;FAKETIME_LIB=${FAKETIME_LIB};STANDIN_LIB=${standin};WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine;WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}")
+    "${wine_environment};SUNDIAL_EXE=$<TARGET_FILE:sundial>;DSTFLAG_EXE=$<TARGET_FILE:dstflag>;CLOCKSHIFT_EXE=$<TARGET_FILE:clockshift>;LAUNCH_EXE=$<TARGET_FILE:launch>;VERSION_READER_EXE=$<TARGET_FILE:version_reader>;FAKETIME_LIB=${FAKETIME_LIB};STANDIN_LIB=${standin};WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine;WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}")
 endforeach()

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "characters.h"
+#include "notice.h"
 #include "platform.h"
 
 namespace toolkit {
@@ -11,17 +12,11 @@ namespace {
 
 constexpr int nameLength = 8;
 
-constexpr const char* consoleBannerFormat =
-    "\r\n%s version %s compiled %s\r\n"
-    "Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
-    "Free software: copy and share it freely; it comes without warranty.\r\n"
-    "Questions and reports: see the README of the Sundial tools.\r\n";
+constexpr const char* consoleBannerFormat = "\r\n%s version %s compiled %s\r\n" NOTICE_OWNERSHIP
+                                            "\r\n" NOTICE_TERMS "\r\n" NOTICE_CONTACT "\r\n";
 
 constexpr const char* standardOutputBannerFormat =
-    "\n%s version %s compiled %s\n"
-    "Copyright (c) 1991, 1992 the Sundial tools authors.\n"
-    "Free software: copy and share it freely; it comes without warranty.\n"
-    "Questions and reports: see the README of the Sundial tools.\n";
+    "\n%s version %s compiled %s\n" NOTICE_OWNERSHIP "\n" NOTICE_TERMS "\n" NOTICE_CONTACT "\n";
 
 constexpr const char* unreadableClockFormat = "%s: cannot read the system clock: %s\n";
 constexpr int unreadableClockExitCode = 255;

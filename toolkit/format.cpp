@@ -23,11 +23,15 @@ void emit(const TextSink& sink, const char* text, std::size_t length) {
     if (length > 0) sink.write(sink.context, text, length);
 }
 
+constexpr char blanks[] = "                ";
+constexpr char zeroRun[] = "0000000000000000";
+constexpr int padRun = int(sizeof blanks) - 1;
+
+// Blanks or zeros, a run at a time.
 void pad(const TextSink& sink, char fill, int count) {
-    char run[16];
-    for (char& c : run) c = fill;
-    for (; count > 0; count -= int(sizeof run))
-        emit(sink, run, count < int(sizeof run) ? std::size_t(count) : sizeof run);
+    const char* run = fill == '0' ? zeroRun : blanks;
+    for (; count > 0; count -= padRun)
+        emit(sink, run, std::size_t(count < padRun ? count : padRun));
 }
 
 int readCount(const char*& p) {

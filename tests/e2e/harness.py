@@ -311,25 +311,27 @@ def wrappers():
     return _wrappers["folder"]
 
 
-def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None):
+def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, options=()):
     """Runs a sh script with the tools on its PATH and no terminal; path
-    replaces the whole PATH."""
+    replaces the whole PATH; options go to sh (-e, say)."""
     bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)} if not EMULATOR else {wrappers()}
     env = environment(fake, tz, extra_env)
     tools = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
     env["PATH"] = path if path is not None else tools
-    done = subprocess.run(["/bin/sh", script, *args], env=env, capture_output=True, timeout=20,
+    done = subprocess.run(["/bin/sh", *options, script, *args], env=env, capture_output=True, timeout=20,
                           stdin=subprocess.DEVNULL, start_new_session=True)
     return done
 
 
 def check_script(test, script, cases):
-    """Runs one of the example scripts at each (clock, what it says)."""
+    """Runs one of the example scripts at each (clock, what it says), with
+    and without sh -e, as a script that sources it may have it."""
     for fake, said in cases:
-        with test.subTest(script=script, fake=fake):
-            done = run_script(script_path(script), fake=fake)
-            test.assertEqual(done.returncode, 0, done.stderr)
-            test.assertEqual(done.stdout.strip(), said)
+        for options in ([], ["-e"]):
+            with test.subTest(script=script, fake=fake, options=options):
+                done = run_script(script_path(script), fake=fake, options=options)
+                test.assertEqual(done.returncode, 0, done.stderr)
+                test.assertEqual(done.stdout.strip(), said)
 
 
 # Wine must write its prefix, so under Wine the namespace's user is mapped
@@ -351,7 +353,7 @@ def user_namespace_has_no_rights(namespace=NAMESPACE):
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
-                   windows=None, program=None):
+                   windows=None, program=None, script=None):
     """Runs clockshift inside an unprivileged user namespace, every set-clock
     call caught by the stand-in unless stand_in is False. Returns the run and
     the instants the program asked for, as (seconds, nanoseconds) pairs.
@@ -361,7 +363,8 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
     loaded into Wine itself: a dict with the Windows command line to start
     ("command", default clockshift.exe with args) and optionally "WINEPATH".
     The run's code is then the Windows exit code. program: another
-    clockshift than the build's (an installed or packaged one)."""
+    clockshift than the build's (an installed or packaged one). script: an
+    argv that runs clockshift itself (sh and an example), in its place."""
     namespace = WINE_NAMESPACE if windows is not None else NAMESPACE
     if (not stand_in or windows is not None) and not user_namespace_has_no_rights(namespace):
         raise AssertionError("clockshift may only run where it holds no capabilities")
@@ -383,7 +386,7 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         command_argv = wine.launch_argv(code_file, command, tz)
     else:
         env = environment(fake, tz, extra)
-        command_argv = target_argv([program or CLOCKSHIFT, *args])
+        command_argv = script or target_argv([program or CLOCKSHIFT, *args])
     # The stand-in comes first, so that its clock setters are the ones found.
     libraries = [STANDIN_LIB] if stand_in else []
     libraries += clock_library(fake)

@@ -5,10 +5,13 @@ test of a real refusal every set-clock call goes to the test's stand-in.
 """
 
 import os
+import shlex
+import tempfile
 import time
 import unittest
 
-from harness import JUNE_2040, UNREADABLE, UNREADABLE_REASON, UNSET, banner, run_clockshift
+from harness import (CLOCKSHIFT, JUNE_2040, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
+                     run_clockshift, script_path, target_argv)
 
 BANNER = banner("clockshi", "1.0", "Jun 16 1991", b"\n")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
@@ -179,6 +182,45 @@ class ClosedOutput(unittest.TestCase):
         self.assertEqual(len(requests), 1)
         done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", stdout_closed=True)
         self.assertEqual((done.returncode, done.stderr, len(requests)), (2, b"", 1))
+
+
+# sudo as the tests stand it in: a rule lets the user run clockshift when
+# SUDO_ALLOWS is yes; otherwise sudo fails with 1, as the real one does.
+FAKE_SUDO = """#!/bin/sh
+[ "$1" = -n ] && shift
+if [ "$SUDO_ALLOWS" != yes ]; then echo "sudo: a password is required" >&2; exit 1; fi
+[ "$1" = -l ] && exit 0
+exec {emulator} "$@"
+"""
+
+
+class ClockForwardExample(unittest.TestCase):
+    def run_example(self, allows, refuse_with=None):
+        folder = tempfile.mkdtemp()
+        os.chmod(folder, 0o755)  # the namespace's user is not root
+        sudo = os.path.join(folder, "sudo")
+        with open(sudo, "w") as f:
+            f.write(FAKE_SUDO.format(emulator=" ".join(map(shlex.quote, target_argv([])))))
+        os.chmod(sudo, 0o755)
+        env = f"PATH={folder}:/usr/bin:/bin CLOCKSHIFT={shlex.quote(CLOCKSHIFT)} SUDO_ALLOWS={allows}"
+        script = ["sh", "-c", f'{env} exec sh "$0"', script_path("clock-forward.sh")]
+        return run_clockshift([], fake="2026-12-22 10:15:00", tz="GMT0", refuse_with=refuse_with,
+                              script=script)
+
+    def test_moves_the_clock_through_sudo(self):
+        done, requests = self.run_example("yes")
+        self.assertEqual((done.returncode, done.stderr, len(requests)), (0, b"", 1))
+        self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 11:15:00"))
+
+    def test_tells_a_failure_of_sudo_from_a_shift_of_one_hour(self):
+        done, requests = self.run_example("no")
+        self.assertEqual((done.returncode, done.stdout, requests), (1, b"", []))
+        self.assertEqual(done.stderr, f"sudo may not run {CLOCKSHIFT}\n".encode())
+
+    def test_says_so_when_the_system_refuses(self):
+        done, requests = self.run_example("yes", refuse_with=1)
+        self.assertEqual((done.returncode, len(requests)), (1, 1))
+        self.assertTrue(done.stderr.endswith(b"administrator rights\nthe clock was not moved\n"))
 
 
 class Refusal(unittest.TestCase):

@@ -16,6 +16,8 @@ INSTALLED = {
     "share/doc/sundial-tools/examples/greeting.sh",
     "share/doc/sundial-tools/examples/backup-window.sh",
     "share/doc/sundial-tools/examples/daylight-note.sh",
+    "share/doc/sundial-tools/examples/office-hours.sh",
+    "share/doc/sundial-tools/examples/clock-forward.sh",
 }
 
 

@@ -61,6 +61,8 @@ DEB_FILES = {
     "usr/share/doc/sundial-tools/examples/greeting.sh",
     "usr/share/doc/sundial-tools/examples/backup-window.sh",
     "usr/share/doc/sundial-tools/examples/daylight-note.sh",
+    "usr/share/doc/sundial-tools/examples/office-hours.sh",
+    "usr/share/doc/sundial-tools/examples/clock-forward.sh",
 }
 ZIP_FILES = {f"{TOP}/{name}" for name in (
     "sundial.exe", "dstflag.exe", "clockshift.exe", "README.txt", "LICENSE.txt",

@@ -57,7 +57,13 @@ class RangeMode(unittest.TestCase):
                      [(f"{TUESDAY} 12:00:00", b"working hours: backup postponed"),
                       (f"{TUESDAY} 23:30:00", b"night: full backup"),
                       (f"{SATURDAY} 12:00:00", b"weekend: full backup"),
-                      (f"{TUESDAY} 19:00:00", b"evening: quick backup")])
+                      (f"{TUESDAY} 19:00:00", b"early morning or evening: quick backup")])
+
+    def test_office_hours(self):
+        check_script(self, "office-hours.sh",
+                     [(f"{TUESDAY} 08:00:00", b"office is open"),
+                      (f"{TUESDAY} 17:01:00", b"office is closed"),
+                      (f"{SATURDAY} 12:00:00", b"office is closed")])
 
 
 if __name__ == "__main__":

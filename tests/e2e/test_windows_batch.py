@@ -35,7 +35,7 @@ class Scripts(unittest.TestCase):
                    [(f"{TUESDAY} 12:00:00", b"working hours: backup postponed\r\n"),
                     (f"{TUESDAY} 23:30:00", b"night: full backup\r\n"),
                     (f"{SATURDAY} 12:00:00", b"weekend: full backup\r\n"),
-                    (f"{TUESDAY} 19:00:00", b"evening: quick backup\r\n")])
+                    (f"{TUESDAY} 19:00:00", b"early morning or evening: quick backup\r\n")])
 
     def test_dstflag(self):
         self.check("daylight-note.bat",

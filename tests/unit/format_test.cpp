@@ -49,11 +49,11 @@ struct NumberCase {
 
 // Every number conversion the tools' texts use, and the flags around them.
 const NumberCase numberCases[] = {
-    {"%d", 0},        {"%d", 7},         {"%d", -7},       {"%d", 32767},  {"%d", INT_MIN},
-    {"%d", INT_MAX},  {"%02d", 5},       {"%02d", 59},     {"%02d", 123},  {"%02d", -5},
-    {"%4d", 999},     {"%4d", 2026},     {"%4d", 32767},   {"%4d", -12},   {"%-02.2d", 0},
-    {"%-02.2d", 9},   {"%-02.2d", 126},  {"%-02.2d", -3},  {"%.0d", 0},    {"%5.3d", 7},
-    {"%-5d|", 42},    {"%05d", -42},     {"%-05d|", 42},   {"%010d", 1},   {"x%dy", 3},
+    {"%d", 0},       {"%d", 7},        {"%d", -7},      {"%d", 32767}, {"%d", INT_MIN},
+    {"%d", INT_MAX}, {"%02d", 5},      {"%02d", 59},    {"%02d", 123}, {"%02d", -5},
+    {"%4d", 999},    {"%4d", 2026},    {"%4d", 32767},  {"%4d", -12},  {"%-02.2d", 0},
+    {"%-02.2d", 9},  {"%-02.2d", 126}, {"%-02.2d", -3}, {"%.0d", 0},   {"%5.3d", 7},
+    {"%-5d|", 42},   {"%05d", -42},    {"%-05d|", 42},  {"%010d", 1},  {"x%dy", 3},
 };
 
 TEST(FormatText, WritesNumbersAsTheCLibraryDoes) {
@@ -69,9 +69,9 @@ struct StringCase {
 };
 
 const StringCase stringCases[] = {
-    {"%s", ""},          {"%s", "sundial"},   {"[%10s]", "abc"},  {"[%-10s]", "abc"},
-    {"[%.2s]", "abc"},   {"[%2s]", "abcdef"}, {"%s: %%", "a"},    {"\r\n%s\r\n", "x\ty"},
-    {"%s", "\xc3\xa9t\xc3\xa9"},
+    {"%s", ""},         {"%s", "sundial"},      {"[%10s]", "abc"},
+    {"[%-10s]", "abc"}, {"[%.2s]", "abc"},      {"[%2s]", "abcdef"},
+    {"%s: %%", "a"},    {"\r\n%s\r\n", "x\ty"}, {"%s", "\xc3\xa9t\xc3\xa9"},
 };
 
 TEST(FormatText, WritesStringsAsTheCLibraryDoes) {
@@ -86,16 +86,15 @@ TEST(FormatText, WritesTheToolsLinesAsTheCLibraryDoes) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat"
 #endif
-    const Both timeLine = formatBoth(
-        "\r\nRuntime: %s %-02.2d/%-02.2d/%-02.2d %-02.2d:%-02.2d:%-02.2d\r\n", "Tue", 12, 22, 126,
-        10, 5, 0);
+    const Both timeLine =
+        formatBoth("\r\nRuntime: %s %-02.2d/%-02.2d/%-02.2d %-02.2d:%-02.2d:%-02.2d\r\n", "Tue", 12,
+                   22, 126, 10, 5, 0);
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
     EXPECT_EQ(timeLine.ours, timeLine.library);
     EXPECT_EQ(timeLine.ours, "\r\nRuntime: Tue 12/22/126 10:05:00\r\n");
-    const Both reading =
-        formatBoth("Current:  %02d/%02d/%4d %02d:%02d:%02d\n", 1, 1, 999, 0, 0, 0);
+    const Both reading = formatBoth("Current:  %02d/%02d/%4d %02d:%02d:%02d\n", 1, 1, 999, 0, 0, 0);
     EXPECT_EQ(reading.ours, reading.library);
     EXPECT_EQ(reading.ours, "Current:  01/01/ 999 00:00:00\n");
 }

@@ -109,6 +109,14 @@ const RangeCase rangeCases[] = {
     {{"A/300"}, sat, 1, 0, 255},
     {{"A/-7"}, sat, 1, 0, 1},
     {{"A/255"}, sat, 1, 0, 255},
+    // Numbers keep their low 16 bits before the limits apply.
+    {{"A/32768"}, sat, 1, 0, 1},
+    {{"A/4294967301"}, sat, 1, 0, 5},
+    {{"A:1100-32768"}, sat, 12, 0, 0},
+    // "M-F" is Monday from 00:00 to 00:00, not Monday to Friday.
+    {{"M-F"}, mon, 0, 0, 1},
+    {{"M-F"}, mon, 0, 1, 0},
+    {{"M-F"}, tue, 0, 0, 0},
     // Text between the parts and after the level is skipped.
     {{"A:0100junk-0200junk/7junk"}, sat, 1, 30, 7},
     // Ordinal numbers count ranges only, not switches.

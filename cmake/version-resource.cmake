@@ -1,0 +1,16 @@
+# The version resource of a Windows program (toolkit/versioninfo.rc): the
+# tool's own identity.h from its folder, the project's version from here,
+# written as a header since windres mangles quoted definitions.
+function(add_version_resource tool)
+  if(NOT WIN32)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/resource/product_version.h CONTENT
+"#define PRODUCT_VERSION \"@PROJECT_VERSION@\"
+#define PRODUCT_VERSION_MAJOR @PROJECT_VERSION_MAJOR@
+#define PRODUCT_VERSION_MINOR @PROJECT_VERSION_MINOR@
+" @ONLY)
+  target_sources(${tool} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit/versioninfo.rc)
+  target_include_directories(${tool} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                             ${PROJECT_BINARY_DIR}/resource)
+endfunction()

@@ -1,0 +1,12 @@
+#!/bin/sh
+# Moves the clock an hour forward through sudo, as a user whom a sudoers
+# rule lets run clockshift, and says so when it could not. CLOCKSHIFT names
+# another install than the package's.
+clockshift=${CLOCKSHIFT:-/usr/bin/clockshift}
+# sudo ends with 1 on its own failures (no rule, a password needed), as a
+# shift of one hour does: ask it first whether it may run clockshift.
+sudo -n -l "$clockshift" >/dev/null 2>&1 || { echo "sudo may not run $clockshift" >&2; exit 1; }
+moved=0
+sudo -n "$clockshift" 1 || moved=$?
+# 1 is the hour moved; 0 says the clock was not changed, and why.
+[ "$moved" -eq 1 ] || { echo "the clock was not moved" >&2; exit 1; }
