@@ -112,6 +112,18 @@ class Kinds(unittest.TestCase):
         gap = run([SUNDIAL, "/Q", "/H"], fake="2026-04-05 02:30:00", tz="UTC0EDT")
         self.assertEqual(gap.code, 1)
 
+    def test_the_hour_before_and_the_zones_that_avoid_it(self):
+        # 02:30 on the tools' April change Sunday comes back as 01:30
+        # whenever their own zone has daylight time, whatever the system's
+        # is; the zones the docs advise keep it.
+        for tz, hour in (("UTC", 1), ("Asia/Tokyo", 1), ("America/New_York", 1),
+                         ("EST5EDT,M3.2.0,M11.1.0", 1), ("CET-1CEST,M3.5.0,M10.5.0/3", 1),
+                         ("UTC0", 2), ("JST-9", 2), ("EST5<-04>,M3.2.0,M11.1.0", 2),
+                         ("CET-1<+02>,M3.5.0,M10.5.0/3", 2)):
+            with self.subTest(tz=tz):
+                result = run([SUNDIAL, "/Q", "/H"], fake="2031-04-06 02:30:00", tz=tz)
+                self.assertEqual(result.code, hour)
+
 
 def date_now():
     """The system's wall clock as date(1) reads it, in UTC."""
