@@ -1,7 +1,6 @@
 // clockshift: moves the system clock forward or back by whole hours.
 
 #include <cstdint>
-#include <cstdio>
 
 #include "clock.h"
 #include "console.h"
@@ -51,7 +50,9 @@ int usage(const char* name) {
 // A clock that was not set is reported, and the shift that took effect,
 // none, is the exit code.
 int reportRefusal(const toolkit::SetClockOutcome& outcome) {
-    toolkit::errorPrintf(outcome.lacksRights ? refusedForRightsFormat : refusedFormat,
+    toolkit::errorPrintf(outcome.setting == toolkit::ClockSetting::refusedForRights
+                             ? refusedForRightsFormat
+                             : refusedFormat,
                          outcome.reason);
     return 0;
 }
@@ -124,11 +125,14 @@ int main(int argc, char** argv) {
     const clockshift::Shift shift = clockshift::shiftReading(date, time, hours);
     if (shift == clockshift::Shift::done) printReading(adjustedFormat, date, time);
     // The reading lines show before the clock moves.
-    std::fflush(stdout);
+    toolkit::flushOutput();
     if (shift != clockshift::Shift::done) return reportOutOfRange(shift, date);
 
     const toolkit::SetClockOutcome outcome = toolkit::setClock(date, time);
-    if (!outcome.taken) return reportRefusal(outcome);
-    if (outcome.unsettled) return reportUnsettled(outcome, hours);
+    switch (outcome.setting) {
+    case toolkit::ClockSetting::taken: break;
+    case toolkit::ClockSetting::unsettled: return reportUnsettled(outcome, hours);
+    default: return reportRefusal(outcome);
+    }
     return std::uint8_t(hours);
 }

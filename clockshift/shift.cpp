@@ -9,10 +9,10 @@ constexpr int firstYear = 1980;
 constexpr int lastYear = 2099;
 constexpr std::int64_t secondsPerHour = 3600;
 
-constexpr toolkit::ClockDate firstDay{firstYear, 1, 1};
-constexpr toolkit::ClockDate lastDay{lastYear, 31, 12};
-constexpr toolkit::ClockTime midnight{0, 0, 0, 0};
-constexpr toolkit::ClockTime lastSecond{59, 23, 0, 59};
+constexpr toolkit::ClockDate firstDay{.year = firstYear, .day = 1, .month = 1};
+constexpr toolkit::ClockDate lastDay{.year = lastYear, .day = 31, .month = 12};
+constexpr toolkit::ClockTime midnight{};
+constexpr toolkit::ClockTime lastSecond{.minutes = 59, .hours = 23, .seconds = 59};
 
 // The switches users try for help; each shows the usage text.
 constexpr const char* helpSwitches[] = {"-h", "-H", "-?", "/?", "/h", "/H", "--help", "--version"};

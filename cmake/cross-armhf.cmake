@@ -1,7 +1,3 @@
-# Debian's armhf (arm-linux-gnueabihf), run under qemu-arm-static.
+# Debian's armhf, from its line in architectures.tsv.
 set(cross_deb_arch armhf)
-set(cross_triplet arm-linux-gnueabihf)
-set(cross_multiarch arm-linux-gnueabihf)
-set(cross_processor arm)
-set(cross_qemu qemu-arm-static)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)

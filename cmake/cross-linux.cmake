@@ -1,9 +1,18 @@
 # Cross-compiles for another Debian architecture with Debian's cross
-# toolchain for it; the including file sets cross_deb_arch, cross_triplet
-# (the toolchain's), cross_multiarch (Debian's library folder),
-# cross_processor and cross_qemu first. Programs, unit tests and end-to-end
-# suites of the target run under qemu-user, whose -L gives them the cross
-# toolchain's own C library tree.
+# toolchain for it; the including file sets cross_deb_arch first, and the
+# rest comes from that architecture's line in architectures.tsv. Programs,
+# unit tests and end-to-end suites of the target run under qemu-user, whose
+# -L gives them the cross toolchain's own C library tree.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/architectures.tsv cross_line REGEX "^${cross_deb_arch}\t")
+if(NOT cross_line)
+  message(FATAL_ERROR "${cross_deb_arch} has no line in architectures.tsv")
+endif()
+string(REPLACE "\t" ";" cross_fields "${cross_line}")
+list(GET cross_fields 1 cross_triplet)
+list(GET cross_fields 2 cross_multiarch)
+list(GET cross_fields 3 cross_qemu)
+# The processor is the triplet's first part: aarch64, arm, i686, s390x.
+string(REGEX REPLACE "-.*" "" cross_processor ${cross_triplet})
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${cross_processor})
 set(CMAKE_LIBRARY_ARCHITECTURE ${cross_multiarch})

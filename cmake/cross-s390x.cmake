@@ -1,7 +1,3 @@
-# Debian's s390x (s390x-linux-gnu), run under qemu-s390x-static.
+# Debian's s390x, from its line in architectures.tsv.
 set(cross_deb_arch s390x)
-set(cross_triplet s390x-linux-gnu)
-set(cross_multiarch s390x-linux-gnu)
-set(cross_processor s390x)
-set(cross_qemu qemu-s390x-static)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)

@@ -25,7 +25,7 @@ int kindOfSwitch(char letter) {
 bool isSwitch(const char* argument) { return argument[0] == '/' || argument[0] == '-'; }
 
 Invocation scanArguments(int argc, char** argv) {
-    Invocation invocation{noKind, true};
+    Invocation invocation{.kind = noKind, .display = true};
     for (int i = 1; i < argc; ++i) {
         char* argument = argv[i];
         upperCase(argument);

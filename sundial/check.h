@@ -35,8 +35,8 @@ constexpr const char* kindDescriptions[kindCount] = {
 };
 
 struct Invocation {
-    int kind;
-    bool display;
+    int kind = 0;
+    bool display = true;
 };
 
 // Upper-cases every argument in place (range mode reads them so) and

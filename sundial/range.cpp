@@ -15,33 +15,33 @@ constexpr std::int16_t lowestLevel = 1;
 constexpr std::int16_t highestLevel = 255;
 
 struct DayKeyword {
-    const char* text;
-    bool days[daysPerWeek];  // Sunday to Saturday
+    const char* text = nullptr;
+    bool days[daysPerWeek] = {};  // Sunday to Saturday
 };
 
 // Searched in this order, each compared over its own length, so that a
 // longer word beginning with a keyword matches it too.
 enum KeywordIndex : int { keywordW = 3, keywordWN = 7, keywordWK = 8 };
 constexpr DayKeyword dayKeywords[] = {
-    {"SU", {true, false, false, false, false, false, false}},
-    {"M", {false, true, false, false, false, false, false}},
-    {"TU", {false, false, true, false, false, false, false}},
-    {"W", {false, false, false, true, false, false, false}},
-    {"TH", {false, false, false, false, true, false, false}},
-    {"F", {false, false, false, false, false, true, false}},
-    {"SA", {false, false, false, false, false, false, true}},
-    {"WN", {true, false, false, false, false, false, true}},
-    {"WK", {false, true, true, true, true, true, false}},
-    {"A", {true, true, true, true, true, true, true}},
+    {.text = "SU", .days = {true, false, false, false, false, false, false}},
+    {.text = "M", .days = {false, true, false, false, false, false, false}},
+    {.text = "TU", .days = {false, false, true, false, false, false, false}},
+    {.text = "W", .days = {false, false, false, true, false, false, false}},
+    {.text = "TH", .days = {false, false, false, false, true, false, false}},
+    {.text = "F", .days = {false, false, false, false, false, true, false}},
+    {.text = "SA", .days = {false, false, false, false, false, false, true}},
+    {.text = "WN", .days = {true, false, false, false, false, false, true}},
+    {.text = "WK", .days = {false, true, true, true, true, true, false}},
+    {.text = "A", .days = {true, true, true, true, true, true, true}},
 };
 constexpr int keywordCount = sizeof dayKeywords / sizeof dayKeywords[0];
 constexpr int noKeyword = -1;
 
 struct RangeSpec {
-    bool days[daysPerWeek];
-    std::int16_t start;
-    std::int16_t end;
-    std::int16_t level;
+    bool days[daysPerWeek] = {};
+    std::int16_t start = 0;
+    std::int16_t end = 0;
+    std::int16_t level = 0;
 };
 
 bool endsDays(char c) { return c == '\0' || c == ':' || c == '/' || c == '-'; }
@@ -116,13 +116,13 @@ bool holds(const RangeSpec& window, const toolkit::TimeFields& now) {
 }  // namespace
 
 RangeOutcome evaluateRanges(int argc, char* const* argv, const toolkit::TimeFields& now) {
-    RangeOutcome outcome{0, nullptr};
+    RangeOutcome outcome{};
     std::int16_t ordinal = 0;
     for (int i = 1; i < argc && outcome.level == 0; ++i) {
         const char* argument = argv[i];
         if (isSwitch(argument)) continue;
         ++ordinal;
-        RangeSpec window{{}, 0, defaultEnd, ordinal};
+        RangeSpec window{.start = 0, .end = defaultEnd, .level = ordinal};
         const char* rest = readDays(argument, window, outcome.illegalDay);
         if (rest == nullptr) return outcome;
         readTimesAndLevel(rest, window);

@@ -8,9 +8,9 @@
 namespace sundial {
 
 struct RangeOutcome {
-    std::int16_t level;      // of the first range holding now, else 0
-    const char* illegalDay;  // set when a day keyword was not recognised:
-                             // the rest of the argument from that keyword
+    std::int16_t level = 0;            // of the first range holding now, else 0
+    const char* illegalDay = nullptr;  // set when a day keyword was not recognised:
+                                       // the rest of the argument from that keyword
 };
 
 // Reads the range arguments (every argument after the program path that is

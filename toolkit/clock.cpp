@@ -238,10 +238,10 @@ ClockReading readClock(ClockDate& date, ClockTime& time) {
     ClockDate readDate{};
     ClockTime readTime{};
     const char* reason = platform::readWallClock(readDate, readTime);
-    if (reason != nullptr) return {false, reason};
+    if (reason != nullptr) return {.read = false, .reason = reason};
     date = readDate;
     time = readTime;
-    return {true, nullptr};
+    return {.read = true};
 }
 
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time) {

@@ -10,55 +10,64 @@ namespace toolkit {
 // count it is.
 using CalendarSeconds = std::int32_t;
 
+// Records are built by field name ({.year = 1992, .day = 5, .month = 4}):
+// their fields stand in the design's orders, which are not the ones a
+// reader guesses, and every field has a value when not named.
 struct ZoneSettings {
-    std::int32_t offsetSeconds;  // west of GMT: local standard = GMT - offset
-    bool daylight;               // the daylight-time rule applies
-    char standardName[4];
-    char daylightName[4];  // empty when TZ names no daylight zone
+    std::int32_t offsetSeconds = 0;  // west of GMT: local standard = GMT - offset
+    bool daylight = false;           // the daylight-time rule applies
+    char standardName[4] = {};
+    char daylightName[4] = {};  // empty when TZ names no daylight zone
 };
 
 // One reading of the system clock in local wall-clock time.
 struct ClockDate {
-    std::int16_t year;  // full year, 1980 to 2099
-    std::int8_t day;    // 1 to 31
-    std::int8_t month;  // 1 to 12
+    std::int16_t year = 0;  // full year, 1980 to 2099
+    std::int8_t day = 0;    // 1 to 31
+    std::int8_t month = 0;  // 1 to 12
 };
 
 struct ClockTime {
-    std::uint8_t minutes;
-    std::uint8_t hours;
-    std::uint8_t hundredths;
-    std::uint8_t seconds;
+    std::uint8_t minutes = 0;
+    std::uint8_t hours = 0;
+    std::uint8_t hundredths = 0;
+    std::uint8_t seconds = 0;
 };
 
 // Broken-down local time.
 struct TimeFields {
-    std::int16_t seconds;
-    std::int16_t minutes;
-    std::int16_t hours;
-    std::int16_t dayOfMonth;      // 1 to 31
-    std::int16_t month;           // 0 = January
-    std::int16_t yearsSince1900;  // 92 for 1992, 100 for 2000
-    std::int16_t weekday;         // 0 = Sunday
-    std::int16_t dayOfYear;       // 0 = 1 January
-    std::int16_t isDaylight;      // 1 when the daylight hour was applied
+    std::int16_t seconds = 0;
+    std::int16_t minutes = 0;
+    std::int16_t hours = 0;
+    std::int16_t dayOfMonth = 0;      // 1 to 31
+    std::int16_t month = 0;           // 0 = January
+    std::int16_t yearsSince1900 = 0;  // 92 for 1992, 100 for 2000
+    std::int16_t weekday = 0;         // 0 = Sunday
+    std::int16_t dayOfYear = 0;       // 0 = 1 January
+    std::int16_t isDaylight = 0;      // 1 when the daylight hour was applied
 };
 
-// Whether the system took a new clock setting, and why not when it did not.
+// What the system made of a new clock setting.
+enum class ClockSetting {
+    taken,
+    refused,
+    refusedForRights,  // the process may not set the clock
+    unsettled,         // taken, but a second setting the system needs failed
+};
+
 struct SetClockOutcome {
-    bool taken;
-    bool lacksRights;    // the process may not set the clock
-    bool unsettled;      // taken, but a second setting the system needs failed
-    const char* reason;  // the system's own words, when not taken or unsettled
+    ClockSetting setting = ClockSetting::taken;
+    const char* reason = nullptr;  // the system's own words, unless taken
 };
 
 // Whether the system gave a reading of its clock, and why not when not.
 struct ClockReading {
-    bool read;
-    const char* reason;  // the system's own words, when not read
+    bool read = false;
+    const char* reason = nullptr;  // the system's own words, when not read
 };
 
-constexpr ZoneSettings defaultZone{18000, true, "EST", "EDT"};
+constexpr ZoneSettings defaultZone{
+    .offsetSeconds = 18000, .daylight = true, .standardName = "EST", .daylightName = "EDT"};
 
 // The zone that a TZ value describes; nullptr stands for an unset TZ.
 ZoneSettings zoneFromText(const char* tz);

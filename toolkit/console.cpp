@@ -77,6 +77,8 @@ void errorPrintf(const char* format, ...) {
     va_end(args);
 }
 
+void flushOutput() { platform::flushOutput(); }
+
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate) {
     if (channel == Channel::console)
         consolePrintf(consoleBannerFormat, name, version, buildDate);

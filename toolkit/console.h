@@ -8,7 +8,7 @@ namespace toolkit {
 enum class Channel { console, standardOutput };
 
 struct InvocationName {
-    char text[9];
+    char text[9] = {};
 };
 
 // The tool's name from its program path: the final path component without
@@ -19,6 +19,10 @@ InvocationName invocationName(const char* programPath);
 [[gnu::format(printf, 1, 2)]] void consolePrintf(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void outputPrintf(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void errorPrintf(const char* format, ...);
+
+// Hands what standard output holds to the system now, before a step that
+// may not come back (setting the clock).
+void flushOutput();
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
 

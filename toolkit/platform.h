@@ -23,6 +23,8 @@ void consoleVprintf(const char* format, std::va_list args);
 // the same text as the console does when they are a console.
 void outputVprintf(const char* format, std::va_list args);
 void errorVprintf(const char* format, std::va_list args);
+// Hands what standard output holds to the system now.
+void flushOutput();
 // One key press from the console, without echo; returns at once when the
 // process has no terminal. The prompt, already shown, is shown again when
 // the process resumes after a stop (Ctrl-Z).

@@ -55,9 +55,9 @@ int terminalDescriptor() {
 
 // What a key wait must put back on every way out, signals included.
 struct KeyWait {
-    int descriptor;
-    termios saved;
-    const char* prompt;
+    int descriptor = -1;
+    termios saved = {};
+    const char* prompt = nullptr;
 };
 KeyWait keyWait{};
 
@@ -223,7 +223,9 @@ void writeWithLineFeeds(void* context, const char* text, std::size_t length) {
 }
 
 SetClockOutcome refusal(int error) {
-    return {false, error == EPERM || error == EACCES, false, std::strerror(error)};
+    const bool lacksRights = error == EPERM || error == EACCES;
+    return {.setting = lacksRights ? ClockSetting::refusedForRights : ClockSetting::refused,
+            .reason = std::strerror(error)};
 }
 
 }  // namespace
@@ -261,7 +263,7 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     if (seconds == time_t(-1) && errno != 0) return refusal(errno);
     const timespec instant{seconds, long(time.hundredths) * nanosecondsPerHundredth};
     if (clock_settime(CLOCK_REALTIME, &instant) != 0) return refusal(errno);
-    return {true, false, false, nullptr};
+    return {.setting = ClockSetting::taken};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
@@ -279,6 +281,8 @@ void outputVprintf(const char* format, std::va_list args) { std::vprintf(format,
 
 void errorVprintf(const char* format, std::va_list args) { std::vfprintf(stderr, format, args); }
 
+void flushOutput() { std::fflush(stdout); }
+
 void readOneKey(const char* prompt) {
     const int descriptor = terminalDescriptor();
     // The prompt is not answered: the next text starts a line of its own.
@@ -288,7 +292,7 @@ void readOneKey(const char* prompt) {
     }
     termios saved{};
     if (tcgetattr(descriptor, &saved) != 0) return;
-    keyWait = KeyWait{descriptor, saved, prompt};
+    keyWait = KeyWait{.descriptor = descriptor, .saved = saved, .prompt = prompt};
     installKeyWaitHandlers();
     enterNoEcho();
     unsigned char byte = 0;

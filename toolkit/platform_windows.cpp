@@ -57,10 +57,10 @@ HANDLE openConsole(const wchar_t* name) {
 // opened once. (A function-local static would bring in the C++ runtime's
 // thread-safe initialisation, and with it most of its size.)
 struct ConsoleOutput {
-    bool opened;
-    HANDLE handle;
+    bool opened = false;
+    HANDLE handle = nullptr;
 };
-ConsoleOutput consoleOutput{false, nullptr};
+ConsoleOutput consoleOutput{.opened = false, .handle = nullptr};
 
 HANDLE consoleHandle() {
     if (consoleOutput.opened) return consoleOutput.handle;
@@ -162,10 +162,10 @@ void writeStandard(DWORD which, std::FILE* stream, const char* format, std::va_l
 // What a key wait must put back on every way out, Ctrl-C included: the
 // console mode is shared with cmd and outlives the tool.
 struct KeyWait {
-    HANDLE input;
-    DWORD savedMode;
+    HANDLE input = nullptr;
+    DWORD savedMode = 0;
 };
-KeyWait keyWait{nullptr, 0};
+KeyWait keyWait{.input = nullptr, .savedMode = 0};
 
 void restoreConsoleMode() { SetConsoleMode(keyWait.input, keyWait.savedMode); }
 
@@ -218,7 +218,8 @@ const char* systemMessage(DWORD error) {
 
 SetClockOutcome refusal(DWORD error) {
     const bool lacksRights = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED;
-    return {false, lacksRights, false, systemMessage(error)};
+    return {.setting = lacksRights ? ClockSetting::refusedForRights : ClockSetting::refused,
+            .reason = systemMessage(error)};
 }
 
 }  // namespace
@@ -250,8 +251,9 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     // holds it. It converts with the daylight setting in force before the
     // change, so a second call is needed when the change crosses one.
     if (SetLocalTime(&local) == 0) return refusal(GetLastError());
-    if (SetLocalTime(&local) == 0) return {true, false, true, systemMessage(GetLastError())};
-    return {true, false, false, nullptr};
+    if (SetLocalTime(&local) == 0)
+        return {.setting = ClockSetting::unsettled, .reason = systemMessage(GetLastError())};
+    return {.setting = ClockSetting::taken};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
@@ -266,12 +268,14 @@ void errorVprintf(const char* format, std::va_list args) {
     writeStandard(STD_ERROR_HANDLE, stderr, format, args);
 }
 
+void flushOutput() { std::fflush(stdout); }
+
 void readOneKey([[maybe_unused]] const char* prompt) {
     const HANDLE input = openConsole(L"CONIN$");
     if (input == nullptr) return;
     DWORD saved = 0;
     GetConsoleMode(input, &saved);
-    keyWait = KeyWait{input, saved};
+    keyWait = KeyWait{.input = input, .savedMode = saved};
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
     // Keys one at a time and unechoed; Ctrl-C still reaches the handler.
     // Virtual-terminal input would turn an arrow into three characters,

@@ -12,26 +12,55 @@ unprivileged user namespace, so that no test can reach the real clock.
 """
 
 import dataclasses
-import fcntl
 import os
 import resource
-import select
 import shlex
 import signal
 import subprocess
 import tempfile
 import termios
-import time
+
+import terminal as driver
+from identity import NOTICE, banner_line
+from sandbox import NAMESPACE, clockshift_sandbox
 
 # The POSIX programs; the Windows suites name theirs in wine.py.
 SUNDIAL = os.environ.get("SUNDIAL_BIN", "")
 DSTFLAG = os.environ.get("DSTFLAG_BIN", "")
 CLOCKSHIFT = os.environ.get("CLOCKSHIFT_BIN", "")
-FAKETIME_LIB = os.environ["FAKETIME_LIB"]
-STANDIN_LIB = os.environ["STANDIN_LIB"]
-PIN_LIB = os.environ.get("PIN_LIB", "")
-# The emulator that runs the target's programs: none for a native build.
-EMULATOR = shlex.split(os.environ.get("TARGET_EMULATOR", ""))
+
+
+@dataclasses.dataclass(frozen=True)
+class Target:
+    """The architecture the programs under test are built for: the emulator
+    that runs them (none for a native build) and the libraries built for it
+    that the tests preload: libfaketime, the set-clock stand-in and the
+    tests' own clock pin."""
+    emulator: tuple = ()
+    faketime_lib: str = ""
+    standin_lib: str = ""
+    pin_lib: str = ""
+
+    def argv(self, argv):
+        """argv of one of the target's programs, as the build machine runs it."""
+        return [*self.emulator, *argv]
+
+
+# The build's own target, as the build describes it.
+BUILD = Target(emulator=tuple(shlex.split(os.environ.get("TARGET_EMULATOR", ""))),
+               faketime_lib=os.environ.get("FAKETIME_LIB", ""),
+               standin_lib=os.environ.get("STANDIN_LIB", ""),
+               pin_lib=os.environ.get("PIN_LIB", ""))
+
+
+def faketime_for(multiarch, root="/"):
+    """libfaketime of one architecture (its multiarch folder), under root
+    (a cross toolchain's tree); its absence is an error, never a reason to
+    take another architecture's."""
+    path = os.path.join(root, "usr", "lib", multiarch, "faketime", "libfaketime.so.1")
+    if not os.path.exists(path):
+        raise AssertionError(f"no libfaketime for {multiarch} at {path}")
+    return path
 
 
 @dataclasses.dataclass(frozen=True)
@@ -52,19 +81,8 @@ UNREADABLE = Pinned(errno=75)  # EOVERFLOW
 UNREADABLE_REASON = b"Value too large for defined data type"
 
 
-def use_target(emulator, standin_lib, pin_lib):
-    """Runs the programs of another architecture from now on (the package
-    tests do, one architecture after the other); returns what was used
-    before, to give back to use_target."""
-    global EMULATOR, STANDIN_LIB, PIN_LIB  # pylint: disable=global-statement
-    before = (EMULATOR, STANDIN_LIB, PIN_LIB)
-    EMULATOR, STANDIN_LIB, PIN_LIB = emulator, standin_lib, pin_lib
-    return before
-
-
-def target_argv(argv):
-    """argv of one of the target's programs, as the build machine runs it."""
-    return [*EMULATOR, *argv]
+def target_argv(argv, target=BUILD):
+    return target.argv(argv)
 
 UNSET = object()  # TZ not in the environment at all
 
@@ -79,12 +97,11 @@ def script_path(name):
     return example if os.path.exists(example) else os.path.join(TEST_SCRIPTS, name)
 
 
-def banner(name, version, build_date, line_end):
-    """The banner every tool starts with, in its channel's line ends."""
-    lines = [b"", f"{name} version {version} compiled {build_date}".encode(),
-             b"Copyright (c) 1991, 1992 the Sundial tools authors.",
-             b"Free software: copy and share it freely; it comes without warranty.",
-             b"Questions and reports: see the README of the Sundial tools.", b""]
+def banner(tool, line_end, name=None):
+    """The banner a tool starts with, in its channel's line ends; name: the
+    name it shows when not its own (a renamed copy, clockshift's cut)."""
+    lines = [b"", banner_line(tool, name), NOTICE["NOTICE_OWNERSHIP"].encode(),
+             NOTICE["NOTICE_TERMS"].encode(), NOTICE["NOTICE_CONTACT"].encode(), b""]
     return line_end.join(lines)
 
 
@@ -99,7 +116,7 @@ class Run:
     still_waiting: bool = False
 
 
-def preload(libraries):
+def preload(libraries, target=BUILD):
     """The variables that preload libraries into a program. The loader
     splits LD_PRELOAD at blanks as well as colons, so each library is named
     by its file name alone and found through LD_LIBRARY_PATH, which a
@@ -107,7 +124,7 @@ def preload(libraries):
     settings = {"LD_PRELOAD": ":".join(os.path.basename(lib) for lib in libraries),
                 "LD_LIBRARY_PATH": ":".join(dict.fromkeys(os.path.dirname(lib)
                                                           for lib in libraries))}
-    if EMULATOR:
+    if target.emulator:
         # For the emulated program only: the build machine's own programs
         # on the way (unshare, env, sh) cannot load the target's libraries.
         return {"QEMU_SET_ENV": ",".join(f"{name}={value}" for name, value in settings.items())}
@@ -122,7 +139,7 @@ def inside(env):
     return ["env", *settings] if settings else []
 
 
-def environment(fake, tz, extra):
+def environment(fake, tz, extra, target=BUILD):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
         if name in os.environ:
@@ -135,67 +152,27 @@ def environment(fake, tz, extra):
     elif fake is not None:
         env["FAKETIME"] = fake
     if fake is not None:
-        env.update(preload(clock_library(fake)))
+        env.update(preload(clock_library(fake, target), target))
     env.update(extra or {})
     return env
 
 
-def clock_library(fake):
-    """The library that holds the clock for a fake clock value, if any."""
+def clock_library(fake, target=BUILD):
+    """The library of the target's that holds the clock for a fake clock
+    value, if any."""
     if fake is None:
         return []
-    return [PIN_LIB] if isinstance(fake, Pinned) else [FAKETIME_LIB]
-
-
-def _prepare_terminal(slave):
-    attributes = termios.tcgetattr(slave)
-    attributes[1] &= ~termios.OPOST  # bytes exactly as the program wrote them
-    termios.tcsetattr(slave, termios.TCSANOW, attributes)
-
-
-def _echo_is_off(slave):
-    return not termios.tcgetattr(slave)[3] & termios.ECHO
-
-
-def read_available(master, wait):
-    ready, _, _ = select.select([master], [], [], wait)
-    if not ready:
-        return b""
-    try:
-        return os.read(master, 65536)
-    except OSError:
-        return b""
-
-
-def read_rest(master):
-    """What the program still writes before its terminal falls silent."""
-    rest = b""
-    while True:
-        more = read_available(master, 0.05)
-        if not more:
-            return rest
-        rest += more
-
-
-def press(key, proc, master, slave):
-    """Types a key, sends a signal or calls a callable, as run() describes."""
-    if isinstance(key, int):
-        proc.send_signal(key)
-    elif isinstance(key, tuple):
-        for piece in key:
-            os.write(master, piece)
-            time.sleep(0.01)
-    elif callable(key):
-        key(proc, slave)
-    else:
-        os.write(master, key)
+    library = target.pin_lib if isinstance(fake, Pinned) else target.faketime_lib
+    if not library or not os.path.exists(library):
+        raise AssertionError(f"no clock library for {fake!r}: {library!r}")
+    return [library]
 
 
 def _controlling_terminal(ignored):
     """What the child does before it starts: take the terminal as its own,
     write no core file when a signal ends it, ignore the signals given."""
     def prepare():
-        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        driver.take_as_controlling_terminal()
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
         for number in ignored:
             signal.signal(number, signal.SIG_IGN)
@@ -214,97 +191,68 @@ def _standard_streams(out, err, closed):
 
 
 def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
-        timeout=10.0, leave_waiting=False, ignored=(), wrapper=(), closed=()):
+        timeout=10.0, leave_waiting=False, ignored=(), wrapper=(), closed=(), target=BUILD):
     """Runs argv and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt has been
-    shown and the program waits in no-echo mode. A key that is a number is
-    a signal sent to the program instead; a tuple of byte strings is typed
-    piece by piece, 10 ms apart, as a slow link delivers one key; a callable
-    is called with the process and the terminal. With leave_waiting the run
-    ends after the last key by checking that the program still waits, then
-    killing it. ignored: signals the caller has set to be ignored, as
-    nohup does SIGHUP. fake: a libfaketime time, or Pinned. wrapper: the
-    command that starts the program (timeout 5, say). closed: the standard
-    streams ("stdout", "stderr") that are pipes whose reader has gone.
+    shown and the program waits in no-echo mode (terminal.press says what a
+    key may be). With leave_waiting the run ends after the last key by
+    checking that the program still waits, then killing it. ignored:
+    signals the caller has set to be ignored, as nohup does SIGHUP. fake: a
+    libfaketime time, or Pinned. wrapper: the command that starts the
+    program (timeout 5, say). closed: the standard streams ("stdout",
+    "stderr") that are pipes whose reader has gone. terminal False: no
+    terminal at all.
     """
-    env = environment(fake, tz, extra_env)
-    argv = [*wrapper, *target_argv(argv)]
+    env = environment(fake, tz, extra_env, target)
+    argv = [*wrapper, *target.argv(argv)]
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         streams = _standard_streams(out, err, closed)
         try:
-            return _run_with(argv, env, streams, keys, terminal, timeout, leave_waiting, ignored,
-                             out, err)
+            if terminal:
+                code, console, before, after, still_waiting = _run_in_terminal(
+                    argv, env, streams, keys, timeout, leave_waiting, ignored)
+            else:
+                proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, env=env,
+                                        start_new_session=True, **streams)
+                code, console, before, after, still_waiting = (
+                    proc.wait(timeout=timeout), b"", [], [], False)
         finally:
             for name in closed:
                 os.close(streams[name])
-
-
-def _run_with(argv, env, streams, keys, terminal, timeout, leave_waiting, ignored, out, err):
-    if not terminal:
-        proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, env=env,
-                                start_new_session=True, **streams)
-        code = proc.wait(timeout=timeout)
         out.seek(0)
         err.seek(0)
-        return Run(code, b"", out.read(), err.read(), [], [])
+        return Run(code, console, out.read(), err.read(), before, after, still_waiting)
 
-    master, slave = os.openpty()
+
+def _run_in_terminal(argv, env, streams, keys, timeout, leave_waiting, ignored):
+    master, slave = driver.open_terminal()
     try:
-        _prepare_terminal(slave)
         before = termios.tcgetattr(slave)
-        proc = subprocess.Popen(
-            argv, stdin=slave, env=env, start_new_session=True,
-            preexec_fn=_controlling_terminal(ignored), **streams)
-        console = b""
-        pending = list(keys)
-        searched_from = 0  # where the next prompt must appear
-        deadline = time.monotonic() + timeout
-        still_waiting = False
-        while True:
-            console += read_available(master, 0.02)
-            if pending:
-                prompt, key = pending[0]
-                if prompt in console[searched_from:] and _echo_is_off(slave):
-                    press(key, proc, master, slave)
-                    pending.pop(0)
-                    searched_from = len(console)
-                    continue
-            elif leave_waiting:
-                time.sleep(0.5)
-                console += read_available(master, 0.05)
-                still_waiting = proc.poll() is None
-                proc.kill()
-                proc.wait()
-                break
-            if proc.poll() is not None:
-                break
-            if time.monotonic() > deadline:
-                proc.kill()
-                proc.wait()
-                raise AssertionError(f"{argv} did not end within {timeout} s; showed {console!r}")
-        console += read_rest(master)
+        proc = subprocess.Popen(argv, stdin=slave, env=env, start_new_session=True,
+                                preexec_fn=_controlling_terminal(ignored), **streams)
+        console, still_waiting, _ = driver.drive(
+            proc, master, slave, keys, timeout, ready=driver.echo_is_off,
+            leave_waiting=0.5 if leave_waiting else None)
         after = termios.tcgetattr(slave)
     finally:
         os.close(master)
         os.close(slave)
-    out.seek(0)
-    err.seek(0)
-    return Run(proc.returncode, console, out.read(), err.read(), before, after, still_waiting)
+    return proc.returncode, console, before, after, still_waiting
 
 
 _wrappers = {}
 
 
 def wrappers():
-    """A folder of scripts named sundial and dstflag that run the target's
-    programs under the emulator, for scripts that find them on PATH."""
+    """A folder of scripts named sundial and dstflag that run the build's
+    programs under its emulator, for scripts that find them on PATH."""
     if "folder" not in _wrappers:
         folder = tempfile.mkdtemp()
         for program in (SUNDIAL, DSTFLAG):
             wrapper = os.path.join(folder, os.path.basename(program))
             with open(wrapper, "w") as f:
-                f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, target_argv([program])))
+                f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, BUILD.argv([program])))
                         + ' "$@"\n')
             os.chmod(wrapper, 0o755)
         _wrappers["folder"] = folder
@@ -314,7 +262,7 @@ def wrappers():
 def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, options=()):
     """Runs a sh script with the tools on its PATH and no terminal; path
     replaces the whole PATH; options go to sh (-e, say)."""
-    bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)} if not EMULATOR else {wrappers()}
+    bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)} if not BUILD.emulator else {wrappers()}
     env = environment(fake, tz, extra_env)
     tools = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
     env["PATH"] = path if path is not None else tools
@@ -334,97 +282,25 @@ def check_script(test, script, cases):
                 test.assertEqual(done.stdout.strip(), said)
 
 
-# Wine must write its prefix, so under Wine the namespace's user is mapped
-# (to an ordinary user, not root): it still holds no capabilities.
-NAMESPACE = ["unshare", "--user"]
-WINE_NAMESPACE = ["unshare", "--user", "--map-user=1000", "--map-group=1000"]
-
-
-def user_namespace_has_no_rights(namespace=NAMESPACE):
-    """True when a process in a fresh user namespace holds no capabilities."""
-    done = subprocess.run([*namespace, "cat", "/proc/self/status"],
-                          capture_output=True, text=True, timeout=10)
-    if done.returncode != 0:
-        return False
-    for line in done.stdout.splitlines():
-        if line.startswith("CapEff:"):
-            return int(line.split()[1], 16) == 0
-    return False
-
-
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
-                   windows=None, program=None, script=None):
-    """Runs clockshift inside an unprivileged user namespace, every set-clock
-    call caught by the stand-in unless stand_in is False. Returns the run and
-    the instants the program asked for, as (seconds, nanoseconds) pairs.
-    With stdout_closed, standard output is a pipe whose reader has gone.
-
-    windows: run clockshift.exe under Wine instead, always with the stand-in
-    loaded into Wine itself: a dict with the Windows command line to start
-    ("command", default clockshift.exe with args) and optionally "WINEPATH".
-    The run's code is then the Windows exit code. program: another
-    clockshift than the build's (an installed or packaged one). script: an
-    argv that runs clockshift itself (sh and an example), in its place."""
-    namespace = WINE_NAMESPACE if windows is not None else NAMESPACE
-    if (not stand_in or windows is not None) and not user_namespace_has_no_rights(namespace):
-        raise AssertionError("clockshift may only run where it holds no capabilities")
-    if windows is not None and not stand_in:
-        raise AssertionError("under Wine clockshift runs with the stand-in only")
-    scratch = tempfile.mkdtemp()
-    os.chmod(scratch, 0o777)  # the namespace's user is not root
-    record = os.path.join(scratch, "requests")
-    extra = {"SETCLOCK_STANDIN_RECORD": record}
-    if refuse_with is not None:
-        extra["SETCLOCK_STANDIN_ERRNO"] = str(refuse_with)
-    if windows is not None:
-        import wine  # pylint: disable=import-outside-toplevel
-        code_file = os.path.join(scratch, "code")
-        command = windows.get("command") or " ".join([wine.windows_path(wine.CLOCKSHIFT), *args])
-        if "WINEPATH" in windows:
-            extra["WINEPATH"] = windows["WINEPATH"]
-        env = wine.environment(fake, extra, prefix=wine.clockshift_prefix())
-        command_argv = wine.launch_argv(code_file, command, tz)
-    else:
-        env = environment(fake, tz, extra)
-        command_argv = script or target_argv([program or CLOCKSHIFT, *args])
-    # The stand-in comes first, so that its clock setters are the ones found.
-    libraries = [STANDIN_LIB] if stand_in else []
-    libraries += clock_library(fake)
-    for name in ("LD_PRELOAD", "LD_LIBRARY_PATH", "QEMU_SET_ENV"):
-        env.pop(name, None)
-    env.update(preload(libraries) if libraries else {})
-    argv = [*namespace, "--", *inside(env), *command_argv]
+                   program=None, script=None, target=BUILD):
+    """Runs clockshift in the clockshift sandbox, every set-clock call
+    caught by the stand-in unless stand_in is False. Returns the run, with
+    the instants the program asked for as (seconds, nanoseconds) pairs. With
+    stdout_closed, standard output is a pipe whose reader has gone.
+    program: another clockshift than the build's (an installed or packaged
+    one). script: an argv that runs clockshift itself (sh and an example),
+    in its place. The Windows programs run through wine.run_clockshift."""
+    with clockshift_sandbox(NAMESPACE, refuse_with) as sandbox:
+        env = environment(fake, tz, sandbox.env, target)
+        # The stand-in comes first, so that its clock setters are the ones found.
+        libraries = [target.standin_lib] if stand_in else []
+        libraries += clock_library(fake, target)
+        for name in ("LD_PRELOAD", "LD_LIBRARY_PATH", "QEMU_SET_ENV"):
+            env.pop(name, None)
+        env.update(preload(libraries, target) if libraries else {})
+        command = script or target.argv([program or CLOCKSHIFT, *args])
+        done = sandbox.run([*inside(env), *command], env, stdout_closed, timeout=20)
     if stdout_closed:
-        reader, writer = os.pipe()
-        os.close(reader)
-        try:
-            done = subprocess.run(argv, env=env, stdout=writer, stderr=subprocess.PIPE,
-                                  timeout=20, stdin=subprocess.DEVNULL, start_new_session=True)
-        finally:
-            os.close(writer)
         done.stdout = b""
-    else:
-        # Standard output to a file, as a user's redirection would have it;
-        # standard error to a file too, since Wine's background processes
-        # would hold a pipe open.
-        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            done = subprocess.run(argv, env=env, stdout=out, stderr=err, timeout=60,
-                                  stdin=subprocess.DEVNULL, start_new_session=True)
-            out.seek(0)
-            err.seek(0)
-            done.stdout, done.stderr = out.read(), err.read()
-    if windows is not None:
-        code_file = os.path.join(scratch, "code")
-        done.returncode = wine.read_code(code_file)[0]
-        os.unlink(code_file)
-    requests = []
-    done.stdout_at_set = []  # how much standard output held at each request
-    if os.path.exists(record):
-        with open(record) as f:
-            for line in f:
-                seconds, nanoseconds, written = line.split()[:3]
-                requests.append((int(seconds), int(nanoseconds)))
-                done.stdout_at_set.append(int(written))
-        os.unlink(record)
-    os.rmdir(scratch)
-    return done, requests
+    return done, done.requests

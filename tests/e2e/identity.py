@@ -2,6 +2,7 @@
 identity.h, and the makers' notice from toolkit/notice.h: the texts the
 tests expect come from where the programs take them."""
 
+import codecs
 import os
 import re
 
@@ -16,6 +17,26 @@ def _defines(path):
 
 NOTICE = _defines("toolkit/notice.h")
 TOOLS = {tool: _defines(f"{tool}/identity.h") for tool in ("sundial", "dstflag", "clockshift")}
+
+
+def _text_constant(path, name):
+    """A constexpr text of a source file, its escapes read as C reads them."""
+    with open(os.path.join(_TOP, path)) as f:
+        found = re.search(rf'constexpr const char\* {name} = "((?:[^"\\]|\\.)*)";', f.read())
+    return codecs.escape_decode(found.group(1).encode())[0]
+
+
+# sundial's two key prompts, each with the line end before it.
+FIRST_PROMPT = _text_constant("sundial/main.cpp", "firstPrompt")
+LAST_PROMPT = _text_constant("sundial/main.cpp", "lastPrompt")
+
+
+def banner_line(tool, name=None):
+    """The first line of a tool's banner; name: the name it shows when not
+    its own (a renamed copy, clockshift's cut to eight)."""
+    identity = TOOLS[tool]
+    return (f"{name if name is not None else identity['TOOL_NAME']} version "
+            f"{identity['TOOL_VERSION']} compiled {identity['TOOL_BUILD_DATE']}").encode()
 
 
 def project_version():

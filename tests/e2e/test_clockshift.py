@@ -13,7 +13,7 @@ import unittest
 from harness import (CLOCKSHIFT, JUNE_2040, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
                      run_clockshift, script_path, target_argv)
 
-BANNER = banner("clockshi", "1.0", "Jun 16 1991", b"\n")
+BANNER = banner("clockshift", b"\n", name="clockshi")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
          b"system clock.\n\n")
 

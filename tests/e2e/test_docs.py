@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import EMULATOR, SUNDIAL, environment, target_argv
+from harness import SUNDIAL, environment, target_argv
 
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Blocks that are no script: a sudoers rule, the crontab line, which Cron

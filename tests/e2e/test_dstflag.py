@@ -5,7 +5,7 @@ import unittest
 from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, UNREADABLE, UNREADABLE_REASON, UNSET,
                      banner, check_script, run)
 
-BANNER = banner("dstflag", "1.1", "Oct 04 1992", b"\r\n")
+BANNER = banner("dstflag", b"\r\n")
 DAYLIGHT = b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n"
 STANDARD = b"\r\nStandard Time is in effect (Errorlevel=0)\r\n"
 USAGE = (b"\r\nUsage: dstflag\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME is in effect,\r\n"

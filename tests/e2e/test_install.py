@@ -43,7 +43,7 @@ class Install(unittest.TestCase):
         done, requests = run_clockshift(["1"], fake="2026-12-22 10:15:00",
                                         program=os.path.join(bin_dir, "clockshift"))
         self.assertEqual((done.returncode, len(requests)), (1, 1))
-        self.assertTrue(done.stdout.startswith(banner("clockshi", "1.0", "Jun 16 1991", b"\n")))
+        self.assertTrue(done.stdout.startswith(banner("clockshift", b"\n", name="clockshi")))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@ and run: each packaged tool once, each page rendered, and one batch file of
 the archive under Wine. Run by tools/package."""
 
 import glob
+import importlib
 import os
 import subprocess
 import sys
@@ -16,9 +17,30 @@ PACKAGES = os.path.join(ROOT, "build", "packages")
 WORK = os.path.join(PACKAGES, "test")
 
 
-def build_helpers():
-    """The set-clock stand-in and launch.exe, which the package builds lack,
-    and the environment that harness and wine read."""
+# Set by setUpModule: the modules that read the environment it sets, and
+# what it unpacked.
+harness = wine = None
+ARCHIVE = ZIP = TOP = DEB = HOST = None
+
+
+def architectures():
+    """The cross architectures, as cmake/architectures.tsv lists them."""
+    with open(os.path.join(ROOT, "cmake", "architectures.tsv")) as f:
+        return [dict(zip(("debian", "triplet", "multiarch", "qemu", "machine"),
+                         line.rstrip("\n").split("\t")))
+                for line in f if line.strip() and not line.startswith("#")]
+
+
+def host_multiarch():
+    return subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def setUpModule():
+    """Builds the set-clock stand-in and launch.exe, which the package
+    builds lack, sets the environment that harness and wine read, unpacks
+    the archive, and starts Wine's prefix."""
+    global harness, wine, ARCHIVE, ZIP, TOP, DEB, HOST  # pylint: disable=global-statement
     os.makedirs(WORK, exist_ok=True)
     standin = os.path.join(WORK, "setclock_standin.so")
     launch = os.path.join(WORK, "launch.exe")
@@ -26,32 +48,34 @@ def build_helpers():
                     os.path.join(ROOT, "tests", "standin", "setclock_standin.c")], check=True)
     subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-static", "-O2", "-o", launch,
                     os.path.join(ROOT, "tests", "wine", "launch.c")], check=True)
-    faketime = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")[0]
-    os.environ.update(FAKETIME_LIB=faketime, STANDIN_LIB=standin, LAUNCH_EXE=launch,
+    os.environ.update(FAKETIME_LIB=os.path.join("/usr/lib", host_multiarch(), "faketime",
+                                                "libfaketime.so.1"),
+                      STANDIN_LIB=standin, LAUNCH_EXE=launch,
                       WINE_SCRATCH=os.path.join(WORK, "wine"),
                       WINEPREFIX=os.path.join(WORK, "wine", "prefix"),
                       WINE_CLOCKSHIFT_PREFIX=os.path.join(WORK, "wine", "clockshift"))
+    ARCHIVE = tempfile.mkdtemp(dir=WORK)
+    [ZIP] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-windows-x64.zip"))
+    TOP = os.path.basename(ZIP)[:-len(".zip")]
+    with zipfile.ZipFile(ZIP) as archive:
+        archive.extractall(ARCHIVE)
+    for tool in ("sundial", "dstflag", "clockshift"):
+        os.environ[f"{tool.upper()}_EXE"] = os.path.join(ARCHIVE, TOP, f"{tool}.exe")
+    sys.path.insert(0, os.path.dirname(__file__))
+    harness = importlib.import_module("harness")
+    wine = importlib.import_module("wine")
+    [DEB] = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))
+    # The host's libfaketime, chosen by the host's architecture.
+    HOST = harness.Target(faketime_lib=harness.faketime_for(host_multiarch()),
+                          standin_lib=standin)
+    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "start"], check=True,
+                   timeout=180)
 
 
-build_helpers()
-ARCHIVE = tempfile.mkdtemp(dir=WORK)
-ZIP = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-windows-x64.zip"))[0]
-TOP = os.path.basename(ZIP)[:-len(".zip")]
-with zipfile.ZipFile(ZIP) as archive:
-    archive.extractall(ARCHIVE)
-for tool in ("sundial", "dstflag", "clockshift"):
-    os.environ[f"{tool.upper()}_EXE"] = os.path.join(ARCHIVE, TOP, f"{tool}.exe")
+def tearDownModule():
+    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "stop"], timeout=60)
 
-sys.path.insert(0, os.path.dirname(__file__))
-import harness  # noqa: E402  (reads the environment set above)
-import wine  # noqa: E402
 
-DEB = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))[0]
-# Debian architecture: the cross toolchain's GNU type, the qemu that runs it.
-CROSS = {"arm64": ("aarch64-linux-gnu", "qemu-aarch64-static"),
-         "armhf": ("arm-linux-gnueabihf", "qemu-arm-static"),
-         "i386": ("i686-linux-gnu", "qemu-i386-static"),
-         "s390x": ("s390x-linux-gnu", "qemu-s390x-static")}
 DEB_FILES = {
     "usr/bin/sundial", "usr/bin/dstflag", "usr/bin/clockshift",
     "usr/share/man/man1/sundial.1.gz", "usr/share/man/man1/dstflag.1.gz",
@@ -64,10 +88,9 @@ DEB_FILES = {
     "usr/share/doc/sundial-tools/examples/office-hours.sh",
     "usr/share/doc/sundial-tools/examples/clock-forward.sh",
 }
-ZIP_FILES = {f"{TOP}/{name}" for name in (
-    "sundial.exe", "dstflag.exe", "clockshift.exe", "README.txt", "LICENSE.txt",
-    "examples/greeting.bat", "examples/backup-window.bat", "examples/daylight-note.bat",
-    "examples/levels.bat", "examples/clock-forward.bat")}
+ZIP_FILES = {"sundial.exe", "dstflag.exe", "clockshift.exe", "README.txt", "LICENSE.txt",
+             "examples/greeting.bat", "examples/backup-window.bat", "examples/daylight-note.bat",
+             "examples/levels.bat", "examples/clock-forward.bat"}
 
 
 def field(deb, name):
@@ -82,15 +105,6 @@ def preload_for(gnu_type, name):
                     "-D_FILE_OFFSET_BITS=64", "-o", library,
                     os.path.join(ROOT, "tests", "standin", f"{name}.c"), "-ldl"], check=True)
     return library
-
-
-def setUpModule():
-    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "start"], check=True,
-                   timeout=180)
-
-
-def tearDownModule():
-    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "stop"], timeout=60)
 
 
 class Checksums(unittest.TestCase):
@@ -130,13 +144,14 @@ class DebianPackage(unittest.TestCase):
     def test_each_packaged_tool_runs(self):
         bin_dir = os.path.join(self.root, "usr", "bin")
         result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/H"],
-                             fake="2026-12-22 14:30:00")
+                             fake="2026-12-22 14:30:00", target=HOST)
         self.assertEqual((result.code, result.console), (14, b""))
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
-                             terminal=False)
+                             terminal=False, target=HOST)
         self.assertEqual(result.code, 1)
         done, requests = harness.run_clockshift(["1"], fake="2026-12-22 10:15:00",
-                                                program=os.path.join(bin_dir, "clockshift"))
+                                                program=os.path.join(bin_dir, "clockshift"),
+                                                target=HOST)
         self.assertEqual((done.returncode, len(requests)), (1, 1))
 
     def test_each_page_renders(self):
@@ -155,32 +170,37 @@ class ForeignPackages(unittest.TestCase):
     stand-in, built for that architecture)."""
 
     def test_each_architecture_has_its_package_and_its_tools_run(self):
-        for arch, (gnu_type, qemu) in CROSS.items():
-            with self.subTest(arch=arch):
-                [deb] = glob.glob(os.path.join(PACKAGES, f"sundial-tools_*_{arch}.deb"))
-                self.assertEqual(field(deb, "Architecture"), arch)
+        for arch in architectures():
+            with self.subTest(arch=arch["debian"]):
+                [deb] = glob.glob(os.path.join(PACKAGES, f"sundial-tools_*_{arch['debian']}.deb"))
+                self.assertEqual(field(deb, "Architecture"), arch["debian"])
                 # Debian's own packages of that architecture, never a cross one.
                 self.assertRegex(field(deb, "Depends"),
                                  r"^libc6 \(>= [0-9.]+\)(, libgcc-s1 \(>= [0-9.]+\))?$")
                 root = tempfile.mkdtemp(dir=WORK)
                 subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
-                before = harness.use_target([qemu, "-L", f"/usr/{gnu_type}"],
-                                            preload_for(gnu_type, "setclock_standin"),
-                                            preload_for(gnu_type, "clock_pin"))
-                try:
-                    self.check_tools(os.path.join(root, "usr", "bin"))
-                finally:
-                    harness.use_target(*before)
+                bin_dir = os.path.join(root, "usr", "bin")
+                described = subprocess.run(["file", "-b", os.path.join(bin_dir, "sundial")],
+                                           check=True, capture_output=True, text=True).stdout
+                self.assertIn(f", {arch['machine']},", described)
+                triplet = arch["triplet"]
+                target = harness.Target(
+                    emulator=(arch["qemu"], "-L", f"/usr/{triplet}"),
+                    faketime_lib=harness.faketime_for(arch["multiarch"], f"/usr/{triplet}"),
+                    standin_lib=preload_for(triplet, "setclock_standin"),
+                    pin_lib=preload_for(triplet, "clock_pin"))
+                self.check_tools(bin_dir, target)
 
-    def check_tools(self, bin_dir):
+    def check_tools(self, bin_dir, target):
         result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/Y"],
-                             fake=harness.JUNE_2040, tz="GMT0")
+                             fake=harness.JUNE_2040, tz="GMT0", target=target)
         self.assertEqual((result.code, result.console), (140, b""))
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake=harness.JUNE_2040,
-                             tz="GMT0", terminal=False)
+                             tz="GMT0", terminal=False, target=target)
         self.assertEqual(result.code, 1)
         done, requests = harness.run_clockshift(["1"], fake=harness.JUNE_2040, tz="GMT0",
-                                                program=os.path.join(bin_dir, "clockshift"))
+                                                program=os.path.join(bin_dir, "clockshift"),
+                                                target=target)
         self.assertEqual((done.returncode, requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
 
 
@@ -188,7 +208,7 @@ class WindowsArchive(unittest.TestCase):
     def test_files_and_line_ends(self):
         with zipfile.ZipFile(ZIP) as archive:
             names = {n for n in archive.namelist() if not n.endswith("/")}
-            self.assertEqual(names, ZIP_FILES)
+            self.assertEqual(names, {f"{TOP}/{name}" for name in ZIP_FILES})
             for text in ("README.txt", "LICENSE.txt"):
                 content = archive.read(f"{TOP}/{text}")
                 self.assertEqual(content.count(b"\n"), content.count(b"\r\n"), text)

@@ -1,8 +1,6 @@
 """Terminal signals at sundial's key prompts, in a pseudo-terminal."""
 
-import fcntl
 import os
-import select
 import shlex
 import signal
 import subprocess
@@ -10,10 +8,10 @@ import termios
 import time
 import unittest
 
-from harness import EMULATOR, FAKETIME_LIB, SUNDIAL, preload, run, target_argv
+import terminal
+from harness import BUILD, SUNDIAL, preload, run
+from identity import FIRST_PROMPT, LAST_PROMPT
 
-FIRST_PROMPT = b"\r\nPress any key for help...."
-LAST_PROMPT = b"\r\nHit any key to end..."
 CLOCK = "2026-12-22 10:15:00"
 
 
@@ -28,7 +26,7 @@ ENDING = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.S
           signal.SIGPOLL, signal.SIGPWR, signal.SIGRTMIN, signal.SIGRTMIN + 2, signal.SIGRTMAX]
 # qemu-user keeps the first real-time signal of the host for itself, so a
 # signal sent with that number never reaches an emulated program as such.
-HELD_BY_THE_EMULATOR = {signal.SIGRTMIN} if EMULATOR else set()
+HELD_BY_THE_EMULATOR = {signal.SIGRTMIN} if BUILD.emulator else set()
 # The sanitizers' own handlers stay out of the way of the signals sent.
 SANITIZER_OPTIONS = {"ASAN_OPTIONS": "handle_abort=0:handle_segv=0:handle_sigbus=0:"
                      "handle_sigfpe=0:handle_sigill=0:handle_sigtrap=0:disable_coredump=1:"
@@ -86,10 +84,7 @@ class Shell:
     """An interactive sh with job control on a pseudo-terminal of its own."""
 
     def __init__(self):
-        self.master, self.slave = os.openpty()
-        attributes = termios.tcgetattr(self.slave)
-        attributes[1] &= ~termios.OPOST
-        termios.tcsetattr(self.slave, termios.TCSANOW, attributes)
+        self.master, self.slave = terminal.open_terminal()
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ ", "ENV": "",
                "TERM": "dumb"}
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -97,7 +92,7 @@ class Shell:
                 env[name] = os.environ[name]
         self.proc = subprocess.Popen(
             ["dash", "-i"], stdin=self.slave, stdout=self.slave, stderr=self.slave, env=env,
-            start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+            start_new_session=True, preexec_fn=terminal.take_as_controlling_terminal)
         self.output = b""
         self.expect(b"$ ")
 
@@ -105,17 +100,13 @@ class Shell:
         """Waits until text shows after position start (default: the end of
         what was seen), and the terminal's echo is as asked."""
         start = len(self.output) if start is None else start
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.master], [], [], 0.02)
-            if ready:
-                self.output += os.read(self.master, 65536)
-            if text in self.output[start:] and (echo_off is None or self.echo_off() == echo_off):
-                return
-        raise AssertionError(f"{text!r} did not show; the terminal showed {self.output!r}")
+        self.output = terminal.wait_for(
+            self.master, self.output,
+            lambda raw: text in raw[start:] and (echo_off is None or self.echo_off() == echo_off),
+            time.monotonic() + timeout)
 
     def echo_off(self):
-        return not termios.tcgetattr(self.slave)[3] & termios.ECHO
+        return terminal.echo_is_off(self.slave)
 
     def attributes(self):
         return termios.tcgetattr(self.slave)
@@ -123,11 +114,22 @@ class Shell:
     def type(self, text):
         os.write(self.master, text)
 
+    def start(self, argv, settings, after):
+        """Types argv with the settings before it, then after (the rest of
+        the command line, such as "&")."""
+        words = [f"{name}={shlex.quote(value)}" for name, value in settings.items()]
+        program = [shlex.quote(word) for word in BUILD.argv(argv)]
+        self.type((" ".join([*words, *program]) + after + "\n").encode())
+
     def close(self):
         self.proc.kill()
         self.proc.wait()
         os.close(self.master)
         os.close(self.slave)
+
+
+# What the shell starts sundial with: libfaketime, the clock pinned.
+PINNED = {**preload([BUILD.faketime_lib]), "FAKETIME": CLOCK}
 
 
 class Suspension(unittest.TestCase):
@@ -141,10 +143,7 @@ class Suspension(unittest.TestCase):
         shell = self.shell
         before = shell.attributes()
         mark = len(shell.output)
-        settings = {**preload([FAKETIME_LIB]), "FAKETIME": CLOCK}
-        words = [f"{name}={shlex.quote(value)}" for name, value in settings.items()]
-        program = [shlex.quote(word) for word in target_argv([SUNDIAL])]
-        shell.type((" ".join([*words, *program]) + "\n").encode())
+        shell.start([SUNDIAL], PINNED, "")
         shell.expect(FIRST_PROMPT, start=mark, echo_off=True)
 
         # Twice at the same prompt: the second stop and resume work alike.
@@ -172,13 +171,10 @@ class Suspension(unittest.TestCase):
         # The terminal would stop a background job at its key wait; sundial
         # treats it as no terminal and ends at once.
         shell = self.shell
-        settings = {**preload([FAKETIME_LIB]), "FAKETIME": CLOCK}
-        words = [f"{name}={shlex.quote(value)}" for name, value in settings.items()]
-        program = [shlex.quote(word) for word in target_argv([SUNDIAL])]
         mark = len(shell.output)
-        shell.type((" ".join([*words, *program]) + " & wait $!; echo status=$?\n").encode())
+        shell.start([SUNDIAL], PINNED, " & wait $!; echo status=$?")
         shell.expect(b"status=255", start=mark)
-        self.assertIn(b"Hit any key to end...", shell.output[mark:])
+        self.assertIn(LAST_PROMPT.strip(), shell.output[mark:])
         self.assertNotIn(b"Stopped", shell.output[mark:])
 
 

@@ -6,13 +6,12 @@ import subprocess
 import tempfile
 import unittest
 
+from identity import FIRST_PROMPT, LAST_PROMPT
 from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE, UNREADABLE_REASON, UNSET,
                      banner, check_script, run, run_script, script_path)
 
-BANNER = banner("sundial", "2.1a", "Oct 04 1992", b"\r\n")
+BANNER = banner("sundial", b"\r\n")
 
-FIRST_PROMPT = b"\r\nPress any key for help...."
-LAST_PROMPT = b"\r\nHit any key to end..."
 ARROW_UP = b"\x1b[A"
 
 # Tuesday 22 December 2026.

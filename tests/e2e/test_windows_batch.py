@@ -7,7 +7,9 @@ import tempfile
 import unittest
 
 import wine
-from harness import run_clockshift, script_path
+from identity import banner_line
+from harness import script_path
+from wine import run_clockshift
 
 TUESDAY = "2026-12-22"
 SATURDAY = "2026-12-26"
@@ -83,7 +85,7 @@ class Scripts(unittest.TestCase):
         result = wine.run_batch("redirect.bat", f"{TUESDAY} 14:30:00", terminal=True, cwd=scratch)
         self.assertEqual(os.path.getsize(os.path.join(scratch, "out.txt")), 0)
         # cmd passes the name as the batch file typed it.
-        self.assertEqual(result.console[1], b"sundial version 2.1a compiled Oct 04 1992")
+        self.assertEqual(result.console[1], banner_line("sundial"))
         self.assertIn(b"Hour of day (0-23): 14", result.console)
         self.assertEqual(result.stdout, b"exit code 14\r\nout.txt holds 0 bytes\r\n")
 
@@ -91,7 +93,7 @@ class Scripts(unittest.TestCase):
         folder = wine.windows_path(os.path.dirname(wine.CLOCKSHIFT))
         command = wine.batch_command(script_path("clock-forward.bat"))
         done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
-                                        windows={"command": command, "WINEPATH": folder})
+                                        command=command, wine_path=folder)
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stdout.endswith(b"Current:  12/22/2026 10:15:00\r\n"
                                              b"Adjusted: 12/22/2026 11:15:00\r\n"))
@@ -103,8 +105,8 @@ class Scripts(unittest.TestCase):
         nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
         command = wine.batch_command(script_path("clock-forward.bat"))
         done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
-                                        windows={"command": command,
-                                                 "WINEPATH": wine.windows_path(nowhere)})
+                                        command=command,
+                                        wine_path=wine.windows_path(nowhere))
         self.assertEqual((done.returncode, done.stdout, requests), (1, b"", []))
         self.assertTrue(done.stderr.endswith(b"\r\nclockshift not found\r\n"), done.stderr)
 

@@ -7,9 +7,10 @@ shift arithmetic is shared code, tested on POSIX."""
 import unittest
 
 import wine
-from harness import UNSET, banner, run_clockshift
+from harness import UNSET, banner
+from wine import run_clockshift
 
-BANNER = banner("clockshi", "1.0", "Jun 16 1991", b"\r\n")
+BANNER = banner("clockshift", b"\r\n", name="clockshi")
 USAGE = (b"\r\nUsage: clockshi n\r\nwhere n is the number of hours (positive or negative) to "
          b"adjust the\r\nsystem clock.\r\n\r\n")
 REFUSED = (b"clockshift: the system clock was not changed: Privilege not held; "
@@ -34,13 +35,13 @@ class Refusal(unittest.TestCase):
         ]
         for hours, fake, tz, current, adjusted in cases:
             with self.subTest(hours=hours, fake=fake):
-                done, requests = run_clockshift([hours], fake=fake, tz=tz, windows={})
+                done, requests = run_clockshift([hours], fake=fake, tz=tz)
                 self.assertEqual(done.stdout, lines(current, adjusted))  # text mode: CR LF
                 self.assertEqual(done.stderr, REFUSED)
                 self.assertEqual((done.returncode, requests), (0, []))
 
     def test_outside_the_years_the_clock_is_not_even_tried(self):
-        done, requests = run_clockshift(["-1"], fake="1980-01-01 00:30:00", tz="GMT0", windows={})
+        done, requests = run_clockshift(["-1"], fake="1980-01-01 00:30:00", tz="GMT0")
         self.assertEqual(done.stdout, BANNER + b"Current:  01/01/1980 00:30:00\r\n")
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"the adjusted time is outside 1980 to 2099\r\n")
@@ -51,7 +52,7 @@ class HoursBeyond16Bits(unittest.TestCase):
     def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
         for hours in ("32768", "-500000"):
             with self.subTest(hours=hours):
-                done, requests = run_clockshift([hours], fake="2026-12-22 10:15:00", windows={})
+                done, requests = run_clockshift([hours], fake="2026-12-22 10:15:00")
                 self.assertEqual(done.stdout, BANNER)
                 self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                                  + hours.encode() + b" is outside -32768 to 32767 hours\r\n")
@@ -64,7 +65,7 @@ class Usage(unittest.TestCase):
             with self.subTest(args=args):
                 command = " ".join([wine.windows_path(wine.CLOCKSHIFT), *args])
                 done, requests = run_clockshift(args, fake="2026-12-22 10:15:00",
-                                                windows={"command": command})
+                                                command=command)
                 self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
                                  (0, BANNER + USAGE, b"", []))
 

@@ -6,7 +6,7 @@ import wine
 from harness import banner
 from test_dstflag import ANSWER_CASES, DAYLIGHT, STANDARD, USAGE
 
-BANNER = banner("dstflag", "1.1", "Oct 04 1992", b"\r\n")
+BANNER = banner("dstflag", b"\r\n")
 DSTFLAG = wine.windows_path(wine.DSTFLAG)
 
 

@@ -5,14 +5,16 @@ import shutil
 import tempfile
 import unittest
 
+import identity
 import wine
 from harness import banner
 from test_range import WORKING_HOURS_CASES
 from test_sundial import KIND_CASES, USAGE
 
-BANNER = banner("sundial", "2.1a", "Oct 04 1992", b"\r\n")
-FIRST_PROMPT = b"Press any key for help...."
-LAST_PROMPT = b"Hit any key to end..."
+BANNER = banner("sundial", b"\r\n")
+# As the screen shows them: each on a line of its own.
+FIRST_PROMPT = identity.FIRST_PROMPT.lstrip(b"\r\n")
+LAST_PROMPT = identity.LAST_PROMPT.lstrip(b"\r\n")
 TUESDAY_1015 = "2026-12-22 10:15:00"
 SUNDIAL = wine.windows_path(wine.SUNDIAL)
 ARROW_UP = b"\x1b[A"
@@ -82,7 +84,7 @@ class Arguments(unittest.TestCase):
                               (f"{SUNDIAL} /H", b"sundial"), (f'"{SUNDIAL}" /H', b"sundial")):
             with self.subTest(command=command):
                 result = wine.run(command, fake=TUESDAY_1015, cwd=folder)
-                self.assertEqual(result.console[1], name + b" version 2.1a compiled Oct 04 1992")
+                self.assertEqual(result.console[1], identity.banner_line("sundial", name.decode()))
 
     def test_quotes_are_removed_and_wildcards_stay(self):
         result = wine.run(f'{SUNDIAL} /Q "/:"', fake="2026-12-22 14:37:00")
@@ -199,8 +201,7 @@ class CodePages(unittest.TestCase):
                 copy = os.path.join(folder, file_name)
                 shutil.copy(wine.SUNDIAL, copy)
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015)
-                self.assertEqual(result.console[1],
-                                 f"{name} version 2.1a compiled Oct 04 1992".encode())
+                self.assertEqual(result.console[1], identity.banner_line("sundial", name))
 
     def test_a_double_byte_code_page_keeps_characters_whole(self):
         # Under code page 932 each of these is two bytes: the name is cut
@@ -216,8 +217,7 @@ class CodePages(unittest.TestCase):
         shutil.copy(wine.SUNDIAL, copy)
         result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015,
                           extra_env=japanese)
-        self.assertEqual(result.console[1], "日本語です version 2.1a compiled Oct 04 1992"
-                         .replace("です", "で").encode())
+        self.assertEqual(result.console[1], identity.banner_line("sundial", "日本語で"))
         day = "日" * 3000
         result = wine.run(f"{SUNDIAL} /Q /R {day}", fake=TUESDAY_1015, extra_env=japanese,
                           timeout=60)

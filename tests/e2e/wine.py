@@ -10,23 +10,24 @@ The clock is pinned with libfaketime, which reaches GetLocalTime.
 """
 
 import dataclasses
-import fcntl
 import os
 import re
-import struct
 import subprocess
 import tempfile
 import termios
 import time
 
-from harness import (FAKETIME_LIB, UNSET, inside, preload, press, read_available, read_rest,
-                     script_path)
+import terminal
+from harness import UNSET, Target, inside, preload, script_path
+from sandbox import WINE_NAMESPACE, clockshift_sandbox
 
 SUNDIAL = os.environ["SUNDIAL_EXE"]
 DSTFLAG = os.environ["DSTFLAG_EXE"]
 CLOCKSHIFT = os.environ["CLOCKSHIFT_EXE"]
 LAUNCH = os.environ["LAUNCH_EXE"]
 SCRATCH = os.environ["WINE_SCRATCH"]
+# Wine is a program of the build machine's: its preloads are the host's.
+HOST = Target(faketime_lib=os.environ["FAKETIME_LIB"], standin_lib=os.environ["STANDIN_LIB"])
 
 # Wine's 64-bit loader itself: the wine command starts the 32-bit one first
 # where wine32 is installed, and the host's 64-bit preloads do not load into
@@ -50,7 +51,7 @@ def environment(fake=None, extra=None, prefix=None):
            "LANG": "C.UTF-8"}  # a terminal's bytes are UTF-8, one character a key
     if fake is not None:
         # Wine's own waits use the monotonic clock, which must keep running.
-        env.update(FAKETIME=fake, DONT_FAKE_MONOTONIC="1", **preload([FAKETIME_LIB]))
+        env.update(FAKETIME=fake, DONT_FAKE_MONOTONIC="1", **preload([HOST.faketime_lib], HOST))
     env.update(extra or {})
     return env
 
@@ -199,7 +200,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     it was found still waiting.
     """
     if "clockshift" in command_line.lower():
-        raise AssertionError("clockshift only ever runs through harness.run_clockshift")
+        raise AssertionError("clockshift only ever runs through wine.run_clockshift")
     os.makedirs(SCRATCH, exist_ok=True)
     scratch = tempfile.mkdtemp(dir=SCRATCH)
     code_file = os.path.join(scratch, "code")
@@ -237,50 +238,18 @@ def wait_for_non_keys(marker):
 
 
 def _run_in_terminal(argv, env, cwd, pending, leave_waiting, then, marker, timeout):
-    master, slave = os.openpty()
+    master, slave = terminal.open_terminal(ROWS, COLUMNS)
     try:
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-        attributes = termios.tcgetattr(slave)
-        attributes[1] &= ~termios.OPOST  # bytes exactly as Wine wrote them
-        termios.tcsetattr(slave, termios.TCSANOW, attributes)
         before = termios.tcgetattr(slave)
         proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, cwd=cwd,
                                 start_new_session=True,
-                                preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-        raw = b""
-        searched_from = 0
-        deadline = time.monotonic() + timeout
-        still_waiting = False
-        waiting_raw = b""
+                                preexec_fn=terminal.take_as_controlling_terminal)
         if marker is not None:
             pending.insert(0, (b"", wait_for_non_keys(marker)))
-        while True:
-            raw += read_available(master, 0.02)
-            if pending:
-                prompt, key = pending[0]
-                shown = plain(raw)
-                if prompt in shown[searched_from:]:
-                    time.sleep(0.2)  # the program is in its key wait
-                    press(key, proc, master, slave)
-                    pending.pop(0)
-                    searched_from = len(shown)
-                    continue
-            elif leave_waiting:
-                time.sleep(1.0)
-                raw += read_available(master, 0.05)
-                still_waiting = proc.poll() is None
-                waiting_raw = raw
-                leave_waiting = False
-                pending, then = then, []
-                continue
-            if proc.poll() is not None:
-                break
-            if time.monotonic() > deadline:
-                os.killpg(proc.pid, 9)
-                proc.wait()
-                raise AssertionError(f"{argv} did not end within {timeout} s; "
-                                     f"showed {plain(raw)!r}")
-        raw += read_rest(master)
+        # The program is in its key wait a moment after its prompt shows.
+        raw, still_waiting, waiting_raw = terminal.drive(
+            proc, master, slave, pending, timeout, shown=plain, settle=0.2,
+            leave_waiting=1.0 if leave_waiting else None, then=then)
         after = termios.tcgetattr(slave)
     finally:
         os.close(master)
@@ -303,7 +272,7 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=No
     path = script if os.path.isabs(script) else script_path(script)
     with open(path, "rb") as f:
         if b"clockshift" in f.read().lower():
-            raise AssertionError(f"{script} runs clockshift: use harness.run_clockshift")
+            raise AssertionError(f"{script} runs clockshift: use wine.run_clockshift")
     folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)]
     if wine_path is None:
         wine_path = ";".join(windows_path(f) for f in folders)
@@ -320,12 +289,11 @@ def clockshift_prefix():
     """The prefix of clockshift's runs, made once inside the kind of user
     namespace they run in (Wine uses only a prefix that its user owns), with
     the set-clock stand-in loaded from the start."""
-    from harness import STANDIN_LIB, WINE_NAMESPACE  # pylint: disable=import-outside-toplevel
     path = os.environ["WINE_CLOCKSHIFT_PREFIX"]  # one for each suite, which may run at once
     if not _clockshift_prefix["ready"]:
         os.makedirs(path, exist_ok=True)
         env = environment(prefix=path)
-        env.update(preload([STANDIN_LIB]))
+        env.update(preload([HOST.standin_lib], HOST))
         # Made anew when another Wine made it, as the main prefix is.
         done = subprocess.run([*WINE_NAMESPACE, "--", *inside(env), "sh", PREFIX_SCRIPT, "start"],
                               env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=180)
@@ -336,10 +304,32 @@ def clockshift_prefix():
 
 
 def stop_clockshift_prefix():
-    from harness import WINE_NAMESPACE  # pylint: disable=import-outside-toplevel
     if _clockshift_prefix["ready"]:
         env = environment(prefix=clockshift_prefix())
         subprocess.run([*WINE_NAMESPACE, "--", "wineserver", "-k"], env=env,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=30)
         _clockshift_prefix["ready"] = False
+
+
+def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_path=None):
+    """Runs clockshift.exe under Wine in the clockshift sandbox, the
+    stand-in loaded into Wine itself, which passes a clock change on to the
+    host: args for the build's clockshift.exe, or command, a Windows command
+    line that runs it (a batch file); wine_path: the Windows PATH. The run's
+    code is the Windows exit code; returns it with the instants asked for."""
+    with clockshift_sandbox(WINE_NAMESPACE, refuse_with) as sandbox:
+        code_file = os.path.join(sandbox.scratch, "code")
+        extra = dict(sandbox.env)
+        if wine_path is not None:
+            extra["WINEPATH"] = wine_path
+        env = environment(fake, extra, prefix=clockshift_prefix())
+        # The stand-in comes first, so that its clock setters are the ones found.
+        libraries = [HOST.standin_lib] + ([HOST.faketime_lib] if fake is not None else [])
+        for name in ("LD_PRELOAD", "LD_LIBRARY_PATH"):
+            env.pop(name, None)
+        env.update(preload(libraries, HOST))
+        line = command or " ".join([windows_path(CLOCKSHIFT), *args])
+        done = sandbox.run([*inside(env), *launch_argv(code_file, line, tz)], env)
+        done.returncode = read_code(code_file)[0]
+    return done, done.requests

@@ -27,11 +27,14 @@ protected:
 };
 
 ClockDate date(int year, int month, int day) {
-    return ClockDate{std::int16_t(year), std::int8_t(day), std::int8_t(month)};
+    return ClockDate{
+        .year = std::int16_t(year), .day = std::int8_t(day), .month = std::int8_t(month)};
 }
 ClockTime time(int hours, int minutes, int seconds, int hundredths = 0) {
-    return ClockTime{std::uint8_t(minutes), std::uint8_t(hours), std::uint8_t(hundredths),
-                     std::uint8_t(seconds)};
+    return ClockTime{.minutes = std::uint8_t(minutes),
+                     .hours = std::uint8_t(hours),
+                     .hundredths = std::uint8_t(hundredths),
+                     .seconds = std::uint8_t(seconds)};
 }
 
 struct ReadingCase {
@@ -113,7 +116,7 @@ TEST_F(WithZone, CalendarSecondsBreakDownToLocalTime) {
 TEST_F(WithZone, CalendarSecondsGiveClockReadings) {
     useZone(nullptr);
     ClockDate d{};
-    ClockTime t{1, 1, 55, 1};
+    ClockTime t{.minutes = 1, .hours = 1, .hundredths = 55, .seconds = 1};
     toolkit::calendarSecondsToClock(347175000, d, t);  // after the leap year 1980
     EXPECT_EQ(d.year, 1981);
     EXPECT_EQ(d.month, 1);

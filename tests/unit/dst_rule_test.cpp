@@ -49,9 +49,9 @@ const DateCase dateCases[] = {
 
 TEST(DaylightSavingsRule, FollowsTheDateRule) {
     for (const DateCase& c : dateCases) {
-        const toolkit::ClockDate date{std::int16_t(c.year), std::int8_t(c.day),
-                                      std::int8_t(c.month)};
-        const toolkit::ClockTime noon{0, 12, 0, 0};
+        const toolkit::ClockDate date{
+            .year = std::int16_t(c.year), .day = std::int8_t(c.day), .month = std::int8_t(c.month)};
+        const toolkit::ClockTime noon{.hours = 12};
         const toolkit::TimeFields now =
             toolkit::breakDownLocal(toolkit::clockToCalendarSeconds(date, noon));
         EXPECT_EQ(dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),

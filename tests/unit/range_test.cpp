@@ -40,8 +40,9 @@ Evaluated evaluate(const RangeCase& c) {
     now.minutes = std::int16_t(c.minutes);
     const sundial::RangeOutcome outcome =
         sundial::evaluateRanges(int(argv.size()), argv.data(), now);
-    if (outcome.illegalDay != nullptr) return {outcome.level, true, outcome.illegalDay};
-    return {outcome.level, false, ""};
+    if (outcome.illegalDay != nullptr)
+        return {.level = outcome.level, .illegal = true, .rest = outcome.illegalDay};
+    return {.level = outcome.level, .illegal = false, .rest = ""};
 }
 
 const RangeCase rangeCases[] = {

@@ -48,13 +48,19 @@ const ShiftCase shiftCases[] = {
 TEST(ShiftReading, StaysWithinTheClockYears) {
     for (const ShiftCase& c : shiftCases) {
         tests::setZoneVariable(c.tz);
-        ClockDate date{std::int16_t(c.from.year), std::int8_t(c.from.day),
-                       std::int8_t(c.from.month)};
-        ClockTime time{std::uint8_t(c.from.minutes), std::uint8_t(c.from.hours), 0,
-                       std::uint8_t(c.from.seconds)};
+        ClockDate date{.year = std::int16_t(c.from.year),
+                       .day = std::int8_t(c.from.day),
+                       .month = std::int8_t(c.from.month)};
+        ClockTime time{.minutes = std::uint8_t(c.from.minutes),
+                       .hours = std::uint8_t(c.from.hours),
+                       .seconds = std::uint8_t(c.from.seconds)};
         const Shift got = clockshift::shiftReading(date, time, std::int16_t(c.hours));
-        const Reading after{date.year,  date.month,   date.day,
-                            time.hours, time.minutes, time.seconds};
+        const Reading after{.year = date.year,
+                            .month = date.month,
+                            .day = date.day,
+                            .hours = time.hours,
+                            .minutes = time.minutes,
+                            .seconds = time.seconds};
         EXPECT_EQ(got, c.outcome) << c.from.year << "-" << c.from.month << "-" << c.from.day
                                   << " by " << c.hours;
         EXPECT_EQ(

@@ -1,0 +1,94 @@
+"""The one sandbox every clockshift run goes through, on POSIX and under
+Wine: an unprivileged user namespace, checked to hold no capabilities, and
+the set-clock stand-in (tests/standin/setclock_standin.c), which records
+each request in a scratch folder of the run's own instead of passing it
+on. So no test can reach this machine's clock."""
+
+import contextlib
+import dataclasses
+import functools
+import os
+import shutil
+import subprocess
+import tempfile
+
+NAMESPACE = ["unshare", "--user"]
+# Wine must write its prefix, so under Wine the namespace's user is mapped
+# (to an ordinary user, not root): it still holds no capabilities.
+WINE_NAMESPACE = ["unshare", "--user", "--map-user=1000", "--map-group=1000"]
+
+
+@functools.lru_cache(maxsize=None)
+def holds_no_rights(namespace):
+    """True when a process in a fresh user namespace holds no capabilities."""
+    done = subprocess.run([*namespace, "cat", "/proc/self/status"],
+                          capture_output=True, text=True, timeout=10)
+    if done.returncode != 0:
+        return False
+    for line in done.stdout.splitlines():
+        if line.startswith("CapEff:"):
+            return int(line.split()[1], 16) == 0
+    return False
+
+
+@dataclasses.dataclass
+class Sandbox:
+    namespace: list
+    scratch: str
+    env: dict  # the stand-in's settings
+
+    @property
+    def record(self):
+        return self.env["SETCLOCK_STANDIN_RECORD"]
+
+    def requests(self):
+        """The instants asked for, as (seconds, nanoseconds), and how much
+        standard output held at each request."""
+        requests, written = [], []
+        if os.path.exists(self.record):
+            with open(self.record) as f:
+                for line in f:
+                    seconds, nanoseconds, size = line.split()[:3]
+                    requests.append((int(seconds), int(nanoseconds)))
+                    written.append(int(size))
+        return requests, written
+
+    def run(self, argv, env, stdout_closed=False, timeout=60):
+        """Runs argv in the namespace: standard output to a file, as a
+        user's redirection would have it, or a pipe whose reader has gone;
+        standard error to a file (Wine's background processes would hold a
+        pipe open)."""
+        argv = [*self.namespace, "--", *argv]
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            if stdout_closed:
+                reader, writer = os.pipe()
+                os.close(reader)
+            try:
+                done = subprocess.run(argv, env=env, stdout=writer if stdout_closed else out,
+                                      stderr=err, timeout=timeout, stdin=subprocess.DEVNULL,
+                                      start_new_session=True)
+            finally:
+                if stdout_closed:
+                    os.close(writer)
+            out.seek(0)
+            err.seek(0)
+            done.stdout, done.stderr = out.read(), err.read()
+        done.requests, done.stdout_at_set = self.requests()
+        return done
+
+
+@contextlib.contextmanager
+def clockshift_sandbox(namespace=NAMESPACE, refuse_with=None):
+    """A sandbox for one run; refuse_with: the errno the stand-in refuses
+    every request with."""
+    if not holds_no_rights(tuple(namespace)):
+        raise AssertionError("clockshift may only run where it holds no capabilities")
+    scratch = tempfile.mkdtemp()
+    try:
+        os.chmod(scratch, 0o777)  # the namespace's user is not root
+        env = {"SETCLOCK_STANDIN_RECORD": os.path.join(scratch, "requests")}
+        if refuse_with is not None:
+            env["SETCLOCK_STANDIN_ERRNO"] = str(refuse_with)
+        yield Sandbox(list(namespace), scratch, env)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)

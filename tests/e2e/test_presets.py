@@ -1,0 +1,44 @@
+"""The cross architectures are one table (cmake/architectures.tsv): the
+presets, which JSON cannot derive from it, must agree with it."""
+
+import json
+import os
+import re
+import unittest
+
+TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def architectures():
+    with open(os.path.join(TOP, "cmake", "architectures.tsv")) as f:
+        return [line.split("\t")[0] for line in f if line.strip() and not line.startswith("#")]
+
+
+class ArchitectureTable(unittest.TestCase):
+    def test_the_presets_name_each_architecture_of_the_table_and_no_other(self):
+        with open(os.path.join(TOP, "CMakePresets.json")) as f:
+            presets = json.load(f)
+        table = architectures()
+        self.assertGreater(len(table), 0)
+        for kind, prefixes in (("configurePresets", ("cross", "package")),
+                               ("buildPresets", ("cross", "package")),
+                               ("testPresets", ("cross",)),
+                               ("workflowPresets", ("cross", "package"))):
+            for prefix in prefixes:
+                with self.subTest(kind=kind, prefix=prefix):
+                    named = [p["name"][len(prefix) + 1:] for p in presets[kind]
+                             if re.fullmatch(prefix + r"-\w+", p["name"]) and not p.get("hidden")]
+                    self.assertEqual(sorted(named), sorted(table))
+        for preset in presets["configurePresets"]:
+            found = re.fullmatch(r"(cross|package)-(\w+)", preset["name"])
+            if not found or preset.get("hidden"):
+                continue
+            arch = found.group(2)
+            with self.subTest(preset=preset["name"]):
+                self.assertEqual(preset["toolchainFile"], f"${{sourceDir}}/cmake/cross-{arch}.cmake")
+                with open(os.path.join(TOP, "cmake", f"cross-{arch}.cmake")) as f:
+                    self.assertIn(f"set(cross_deb_arch {arch})", f.read())
+
+
+if __name__ == "__main__":
+    unittest.main()
