@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from harness import (CLOCKSHIFT, JUNE_2040, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
+from harness import (CLOCKSHIFT, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
                      run_clockshift, script_path, target_argv)
 
 BANNER = banner("clockshift", b"\n", name="clockshi")
@@ -112,6 +112,9 @@ class OutsideTheYears(unittest.TestCase):
              b"01/01/2200 is outside 1980 to 2099"),
             ("1", "2100-02-28 23:30:00", UNSET, "02/28/2100 23:30:00",
              b"02/28/2100 is outside 1980 to 2099"),
+            # A year of three digits keeps its four columns: %4d, not %04d.
+            ("1", Pinned(-30641760000), "GMT0", "01/01/ 999 00:00:00",
+             b"01/01/ 999 is outside 1980 to 2099"),
         ]
         for hours, fake, tz, current, reason in cases:
             with self.subTest(hours=hours, fake=fake):

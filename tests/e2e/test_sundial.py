@@ -1,14 +1,19 @@
 """sundial end to end: the real binary, the clock pinned, a terminal."""
 
 import datetime
+import os
 import re
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
+import terminal
+from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE,
+                     UNREADABLE_REASON, UNSET, Pinned, banner, check_script, environment, run,
+                     run_script, script_path, target_argv)
 from identity import FIRST_PROMPT, LAST_PROMPT
-from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE, UNREADABLE_REASON, UNSET,
-                     banner, check_script, run, run_script, script_path)
 
 BANNER = banner("sundial", b"\r\n")
 
@@ -155,13 +160,22 @@ class ClockReading(unittest.TestCase):
                 self.assertEqual(result.code, code)
 
     def test_a_clock_that_cannot_be_read_is_never_made_up(self):
-        for args in (["/H"], ["/Q", "/R", "A"]):
-            with self.subTest(args=args):
-                result = run([SUNDIAL, *args], fake=UNREADABLE, tz="GMT0")
+        # A clock the system fails to give, one the C library cannot break
+        # down (a year beyond 2**32), and the first second past the last
+        # year a reading holds, 32767.
+        for fake, args in ((UNREADABLE, ["/H"]), (UNREADABLE, ["/Q", "/R", "A"]),
+                           (Pinned(135536077761364800), ["/Y"]), (Pinned(971890963200), ["/Y"])):
+            with self.subTest(fake=fake, args=args):
+                result = run([SUNDIAL, *args], fake=fake, tz="GMT0")
                 self.assertEqual((result.code, result.console, result.stdout), (255, b"", b""))
                 self.assertEqual(result.stderr,
                                  b"sundial: cannot read the system clock: " + UNREADABLE_REASON
                                  + b"\n")
+
+    def test_the_last_second_of_the_year_32767_is_a_reading(self):
+        # Past 2099 every field is wrong, but the reading is the system's.
+        result = run([SUNDIAL, "/Q", "/Y"], fake=Pinned(971890963199), tz="GMT0")
+        self.assertEqual((result.code, result.stderr), (109, b""))
 
     def test_the_real_clock_is_the_wall_clock(self):
         # No libfaketime here: it fakes the other clocks too, so only a real
@@ -241,6 +255,38 @@ class HelpScreen(unittest.TestCase):
                         result = run(argv, fake=TUESDAY_1015, terminal=terminal,
                                      closed=[closed], timeout=5)
                         self.assertEqual(result.code, code)
+
+
+class WhatIsATerminal(unittest.TestCase):
+    def test_a_dev_tty_that_is_no_terminal_is_not_written_to(self):
+        # A regular file bound over /dev/tty, in a mount namespace of the
+        # test's own: it opens, but it is no terminal.
+        with tempfile.NamedTemporaryFile() as stand_in:
+            bind = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                    'mount --bind "$0" /dev/tty && exec "$@"', stand_in.name]
+            result = run([SUNDIAL, "/H"], fake=TUESDAY_1015, terminal=False, wrapper=bind)
+            self.assertEqual(result.code, 10)
+            self.assertEqual(os.path.getsize(stand_in.name), 0)
+            self.assertEqual(result.stderr, line_feeds(
+                BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\nHour of day (0-23): 10\r\n"))
+
+    def test_after_a_hang_up_under_nohup_nothing_moves_to_standard_error(self):
+        # The terminal stays the console once opened: a hung-up one takes
+        # the rest of the help text (and loses it), standard error none.
+        master, slave = terminal.open_terminal()
+        with tempfile.TemporaryFile() as err:
+            proc = subprocess.Popen(
+                [*target_argv([SUNDIAL])], stdin=slave, stdout=subprocess.DEVNULL, stderr=err,
+                env=environment(TUESDAY_1015, UNSET, {}), start_new_session=True,
+                preexec_fn=lambda: (terminal.take_as_controlling_terminal(),
+                                    signal.signal(signal.SIGHUP, signal.SIG_IGN)))
+            os.close(slave)
+            terminal.wait_for(master, b"", lambda raw: FIRST_PROMPT in raw,
+                              time.monotonic() + 10)
+            os.close(master)  # the hang-up
+            self.assertEqual(proc.wait(timeout=10), 255)
+            err.seek(0)
+            self.assertEqual(err.read(), b"")
 
 
 def line_feeds(text):

@@ -148,6 +148,10 @@ TEST_F(WithZone, ReadingsOutsideTheCalendarStayInsideTheTables) {
               toolkit::clockToCalendarSeconds(date(1981, 13, 1), time(0, 0, 0)));
     EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, -5, 1), time(0, 0, 0)),
               toolkit::clockToCalendarSeconds(date(1981, 1, 1), time(0, 0, 0)));
+    // Month 0, the first outside: under the sanitizer a read before the
+    // table would end the run.
+    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, 0, 1), time(0, 0, 0)),
+              toolkit::clockToCalendarSeconds(date(1981, 1, 1), time(0, 0, 0)));
     ClockDate d{};
     ClockTime t{};
     for (std::int64_t x = -2147483648LL; x <= 2147483647LL; x += 7919 * 3600 + 17) {
