@@ -1,10 +1,19 @@
+# What a tool's program needs beyond its sources on each platform: on DOS
+# a name of eight characters at most, on Windows its version resource.
+function(tool_program tool)
+  if(SUNDIAL_DOS)
+    string(SUBSTRING ${tool} 0 8 dos_name)
+    set_target_properties(${tool} PROPERTIES OUTPUT_NAME ${dos_name} SUFFIX .com)
+  endif()
+  if(WIN32)
+    add_version_resource(${tool})
+  endif()
+endfunction()
+
 # The version resource of a Windows program (toolkit/versioninfo.rc): the
 # tool's own identity.h from its folder, the project's version from here,
 # written as a header since windres mangles quoted definitions.
 function(add_version_resource tool)
-  if(NOT WIN32)
-    return()
-  endif()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/resource/product_version.h CONTENT
 "#define PRODUCT_VERSION \"@PROJECT_VERSION@\"
 #define PRODUCT_VERSION_MAJOR @PROJECT_VERSION_MAJOR@

@@ -1,0 +1,135 @@
+/* A test helper, the DOS counterpart of the set-clock stand-in: RECORD
+   stays resident and answers interrupt 21h's set date (2Bh) and set time
+   (2Dh) itself, recording each request and never passing it on; with
+   RECORD R it refuses every date (AL = FFh). RECORD D prints the requests
+   of the resident copy, one a line: the function, CX and DX in
+   hexadecimal ("2B 07EA 0C16"). Everything else goes on to DOS. */
+        .code16
+        .section .text.start, "ax"
+        .globl _start
+_start:
+        jmp     install
+
+        .set    capacity, 32
+        .set    identify, 0xDB00
+old21:  .long   0
+count:  .word   0
+refuse: .byte   0
+/* Five bytes a request: the function, then CX and DX. */
+requests:
+        .space  5 * capacity
+
+handler:
+        cmpw    $identify, %ax
+        je      1f
+        cmpb    $0x2B, %ah
+        je      2f
+        cmpb    $0x2D, %ah
+        je      3f
+        ljmp    *%cs:old21
+1:      movw    %cs, %ax                /* the resident copy's segment */
+        iret
+2:      call    keep
+        movb    %cs:refuse, %al
+        iret
+3:      call    keep
+        movb    $0, %al
+        iret
+
+keep:   pushw   %bx
+        movw    %cs:count, %bx
+        cmpw    $capacity, %bx
+        jae     1f
+        imulw   $5, %bx, %bx
+        movb    %ah, %cs:requests(%bx)
+        movw    %cx, %cs:requests+1(%bx)
+        movw    %dx, %cs:requests+3(%bx)
+        incw    %cs:count
+1:      popw    %bx
+        ret
+resident_end:
+
+/* The command tail's first letter, past blanks, in upper case. */
+option: movw    $0x81, %si
+1:      movb    (%si), %al
+        cmpb    $' ', %al
+        jne     2f
+        incw    %si
+        jmp     1b
+2:      andb    $0xDF, %al
+        ret
+
+install:
+        call    option
+        cmpb    $'D', %al
+        je      dump
+        cmpb    $'R', %al
+        jne     1f
+        movb    $0xFF, refuse
+1:      movw    $0x3521, %ax            /* the old handler, ES:BX */
+        int     $0x21
+        movw    %bx, old21
+        movw    %es, old21+2
+        movw    $0x2521, %ax
+        movw    $handler, %dx
+        int     $0x21
+        movw    $resident_end + 15, %dx /* keep the prefix and the handler */
+        shrw    $4, %dx
+        movw    $0x3100, %ax
+        int     $0x21
+
+dump:   movw    $identify, %ax
+        int     $0x21
+        cmpw    $identify, %ax
+        je      none
+        movw    %ax, %es
+        movw    %es:count, %cx
+        movw    $requests, %si
+1:      jcxz    done
+        movb    %es:(%si), %al
+        call    hexbyte
+        call    blank
+        movw    %es:1(%si), %ax
+        call    hexword
+        call    blank
+        movw    %es:3(%si), %ax
+        call    hexword
+        movb    $'\r', %dl
+        call    putc
+        movb    $'\n', %dl
+        call    putc
+        addw    $5, %si
+        decw    %cx
+        jmp     1b
+done:   movw    $0x4C00, %ax
+        int     $0x21
+none:   movw    $0x4C01, %ax
+        int     $0x21
+
+blank:  movb    $' ', %dl
+putc:   pushw   %ax
+        movb    $0x02, %ah
+        int     $0x21
+        popw    %ax
+        ret
+hexword:
+        pushw   %ax
+        movb    %ah, %al
+        call    hexbyte
+        popw    %ax
+hexbyte:
+        pushw   %ax
+        shrb    $4, %al
+        call    hexdigit
+        popw    %ax
+hexdigit:
+        pushw   %ax
+        andb    $0x0F, %al
+        addb    $'0', %al
+        cmpb    $'9', %al
+        jbe     1f
+        addb    $'A' - '9' - 1, %al
+1:      movb    %al, %dl
+        call    putc
+        popw    %ax
+        ret

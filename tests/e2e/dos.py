@@ -1,0 +1,144 @@
+"""Runs the DOS programs under DOSBox the way COMMAND.COM batch files do.
+
+Each run is one DOSBox, started headless on a scratch folder mounted as
+C:, that CALLs a batch file of the test's own and exits. The clock is
+pinned with libfaketime on DOSBox, which reads the host's local time once,
+at its start (TZ=UTC0 on the host, so the pinned text is DOS's time).
+Exit codes are read as batch files read them: CODE.BAT, an "if errorlevel"
+ladder, appends each to CODES.TXT. The screen is read back from text-mode
+video memory by the helper SCREEN.COM, keys are typed into the BIOS
+keyboard buffer by KEYS.COM, and RECORD.COM stays resident to record set
+date and set time in DOSBox's place, which ignores set time. DOSBox keeps
+a clock of its own, but runs, as every clock-setting program does, inside
+the clockshift sandbox with the set-clock stand-in loaded."""
+
+import dataclasses
+import os
+import shutil
+import subprocess
+import tempfile
+
+from harness import Target, inside, preload
+from sandbox import NAMESPACE, clockshift_sandbox
+
+PROGRAMS = {"SUNDIAL.COM": os.environ.get("SUNDIAL_COM", ""),
+            "DSTFLAG.COM": os.environ.get("DSTFLAG_COM", ""),
+            "CLOCKSHI.COM": os.environ.get("CLOCKSHIFT_COM", "")}
+HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
+           "KEYS.COM": os.environ.get("KEYS_COM", ""),
+           "RECORD.COM": os.environ.get("RECORD_COM", "")}
+DOSBOX = os.environ.get("DOSBOX", "dosbox")
+SCRATCH = os.environ.get("DOS_SCRATCH", tempfile.gettempdir())
+HOST = Target(faketime_lib=os.environ.get("FAKETIME_LIB", ""),
+              standin_lib=os.environ.get("STANDIN_LIB", ""))
+
+COLUMNS = 80  # of the text modes the tests use
+
+CONFIG = """[dosbox]
+memsize=16
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+"""
+
+
+def code_ladder():
+    """CODE.BAT: appends "code N" for the errorlevel it was called with."""
+    lines = ["@echo off"]
+    lines += [f"if errorlevel {n} goto c{n}" for n in range(255, 0, -1)]
+    lines += ["echo code 0 >> CODES.TXT", "goto end"]
+    for n in range(1, 256):
+        lines += [f":c{n}", f"echo code {n} >> CODES.TXT", "goto end"]
+    lines.append(":end")
+    return "\r\n".join(lines) + "\r\n"
+
+
+CODE = "CALL CODE.BAT"  # after a command: its exit code into CODES.TXT
+
+
+def batch(lines):
+    return "\r\n".join(["@echo off", *lines]) + "\r\n"
+
+
+@dataclasses.dataclass
+class Run:
+    folder: str
+    files: dict  # every file DOSBox left, by its upper-case name
+
+    @property
+    def codes(self):
+        text = self.files.get("CODES.TXT", b"").decode("ascii")
+        return [int(line.split()[1]) for line in text.splitlines() if line.strip()]
+
+    def text(self, name):
+        return self.files[name].decode("latin-1")
+
+    def screen(self, name="SCREEN.TXT", joined=False):
+        """The rows that SCREEN.COM wrote, without the empty ones at the end;
+        joined: a full row and the row it ran on into, as one line."""
+        rows = self.text(name).split("\r\n")
+        while rows and not rows[-1]:
+            rows.pop()
+        if not joined:
+            return rows
+        lines = []
+        for row in rows:
+            if lines and len(lines[-1]) % COLUMNS == 0 and lines[-1]:
+                lines[-1] += row
+            else:
+                lines.append(row)
+        return lines
+
+
+def run(lines, fake, files=None, programs=True, tz="UTC0", timeout=60):
+    """Runs the batch lines in DOSBox with the clock at fake (DOS's local
+    time, "YYYY-MM-DD hh:mm:ss"); files: more files for C:, by name (bytes,
+    or the path of a file to copy). With programs False the tools are not
+    on C: at all."""
+    os.makedirs(SCRATCH, exist_ok=True)
+    with clockshift_sandbox(NAMESPACE) as sandbox:
+        drive = tempfile.mkdtemp(dir=SCRATCH)
+        os.chmod(drive, 0o777)  # the namespace's user is not root
+        try:
+            return _run_on(drive, sandbox, lines, fake, files, programs, tz, timeout)
+        finally:
+            shutil.rmtree(drive, ignore_errors=True)
+
+
+def _run_on(drive, sandbox, lines, fake, files, programs, tz, timeout):
+    every = {**(PROGRAMS if programs else {}), **HELPERS, **(files or {})}
+    for name, content in every.items():
+        target = os.path.join(drive, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        if isinstance(content, bytes):
+            with open(target, "wb") as f:
+                f.write(content)
+        else:
+            shutil.copy(content, target)
+    with open(os.path.join(drive, "CODE.BAT"), "w", newline="") as f:
+        f.write(code_ladder())
+    with open(os.path.join(drive, "TEST.BAT"), "w", newline="") as f:
+        f.write(batch(lines))
+    config = os.path.join(drive, "DOSBOX.CNF")
+    with open(config, "w") as f:
+        f.write(CONFIG)
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": drive, "TZ": tz,
+           "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "FAKETIME": f"@{fake}",
+           **sandbox.env}
+    env.update(preload([HOST.standin_lib, HOST.faketime_lib], HOST))
+    argv = [*inside(env), DOSBOX, "-noautoexec", "-conf", config, "-c", f'mount c "{drive}"',
+            "-c", "c:", "-c", "CALL TEST.BAT", "-c", "exit"]
+    done = sandbox.run(argv, env, timeout=timeout)
+    if done.returncode != 0:
+        raise AssertionError(f"DOSBox ended with {done.returncode}: {done.stderr!r}")
+    found = {}
+    for folder, _, names in os.walk(drive):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, drive).upper()] = f.read()
+    return Run(drive, found)

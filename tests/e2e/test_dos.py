@@ -1,0 +1,167 @@
+"""The DOS programs under DOSBox, driven by real COMMAND.COM batch files:
+if errorlevel, SET TZ=, CALL and redirection, the screen read back."""
+
+import collections
+import unittest
+
+import dos
+from dos import CODE
+from identity import LAST_PROMPT, banner_line
+from test_range import WORKING_HOURS_CASES
+from test_sundial import KIND_CASES
+
+TUESDAY_1015 = "2026-12-22 10:15:00"
+
+
+def by_clock(cases):
+    """The cases grouped by their clock, each clock a run of its own."""
+    groups = collections.defaultdict(list)
+    for case in cases:
+        groups[case[1]].append(case)
+    return groups
+
+
+class Kinds(unittest.TestCase):
+    def test_each_kind_gives_its_value_and_result_line(self):
+        # DOS's clock starts in 1980.
+        dated = [c for c in KIND_CASES if c[1] >= "1980"]
+        dated += [("/Y", "2099-12-31 23:59:00", 199, b"Year (0-99): 199\r\n"),
+                  ("/Y", "1980-01-01 00:00:00", 80, b"Year (0-99): 80\r\n")]
+        for fake, cases in by_clock(dated).items():
+            with self.subTest(fake=fake):
+                lines = ["SCREEN 50"]
+                for switch, _, _, _ in cases:
+                    lines += [f"sundial {switch}", CODE]
+                result = dos.run(lines + ["SCREEN SCREEN.TXT"], fake)
+                self.assertEqual(result.codes, [code for _, _, code, _ in cases])
+                for _, _, _, line in cases:
+                    self.assertIn(line.decode().rstrip("\r\n"), result.screen())
+
+    def test_range_windows(self):
+        for fake, level in WORKING_HOURS_CASES:
+            with self.subTest(fake=fake):
+                result = dos.run(["sundial /Q /R WK:0800-1700 WN/2", CODE,
+                                  "sundial /q /r m#w#f:0900-1200/5 A/7", CODE], fake)
+                self.assertEqual(result.codes[0], level)
+        result = dos.run(["sundial /Q /R M#W#F:0900-1200/5", CODE,
+                          'sundial /Q /R "X Y" A/9', CODE], "2026-12-23 12:00:00")
+        self.assertEqual(result.codes, [5, 255])
+
+    def test_set_tz_reaches_the_tools(self):
+        # The hour before, in the tools' April change hour, and the zones
+        # without daylight time that keep it.
+        lines = []
+        for tz in ("", "UTC0", "JST-9", "EST5EDT"):
+            lines += [f"SET TZ={tz}" if tz else "SET TZ=", "sundial /Q /H", CODE]
+        result = dos.run(lines, "2031-04-06 02:30:00")
+        self.assertEqual(result.codes, [1, 2, 2, 1])
+
+
+class Dstflag(unittest.TestCase):
+    def test_both_change_days(self):
+        for day, answer, line in (
+                ("2026-04-04", 0, "Standard Time is in effect (Errorlevel=0)"),
+                ("2026-04-05", 1, "Daylight Savings Time is in effect (Errorlevel=1)"),
+                ("2026-10-24", 1, "Daylight Savings Time is in effect (Errorlevel=1)"),
+                ("2026-10-25", 0, "Standard Time is in effect (Errorlevel=0)")):
+            with self.subTest(day=day):
+                result = dos.run(["dstflag", CODE, "SCREEN SCREEN.TXT"], f"{day} 12:00:00")
+                self.assertEqual(result.codes, [answer])
+                self.assertIn(line, result.screen())
+
+
+def requests(result):
+    """The set date and set time requests RECORD.COM kept: ("date", y, m,
+    d) and ("time", h, m, s, hundredths)."""
+    found = []
+    for line in result.text("REC.TXT").splitlines():
+        function, cx, dx = (int(word, 16) for word in line.split())
+        if function == 0x2B:
+            found.append(("date", cx, dx >> 8, dx & 0xFF))
+        else:
+            found.append(("time", cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF))
+    return found
+
+
+class Clockshift(unittest.TestCase):
+    def test_the_requests_across_midnight_a_year_end_and_a_leap_day(self):
+        # DOS counts time in ticks of 1/18.2 s, so a pinned second may
+        # read as the one before: the clocks are pinned mid-minute.
+        for hours, fake, tz, wanted in (
+                ("1", "2026-12-31 23:30:30", "", [("date", 2027, 1, 1), ("time", 0, 30)]),
+                ("-1", "2026-06-01 00:30:30", "GMT0", [("date", 2026, 5, 31), ("time", 23, 30)]),
+                ("+25", "2028-02-28 00:00:30", "GMT0", [("date", 2028, 2, 29), ("time", 1, 0)])):
+            with self.subTest(hours=hours, fake=fake):
+                result = dos.run([f"SET TZ={tz}", "RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
+                                  "RECORD D > REC.TXT"], fake)
+                got = requests(result)
+                self.assertEqual(len(got), 2, got)
+                self.assertEqual(got[0], wanted[0])
+                self.assertEqual(got[1][:3], wanted[1])
+                self.assertIn(got[1][3:], ((29, 0), (30, 0)))  # hundredths cleared
+                self.assertEqual(result.codes, [int(hours) & 0xFF])
+                shown = result.text("SHIFT.TXT")
+                self.assertTrue(shown.startswith("\r\nCLOCKSHI version 1.0 compiled Jun 16 1991\r\n"),
+                                shown)
+                self.assertIn("\r\nCurrent:  ", shown)
+
+    def test_refusals_leave_the_clock_alone(self):
+        refused = "clockshift: the system clock was not changed: "
+        result = dos.run(["RECORD R", "SCREEN 50", "clockshi 1.5", CODE, "clockshi /?", CODE,
+                          "clockshi 70000", CODE, "clockshi", CODE, "clockshi 2", CODE,
+                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0, 0, 0, 0, 0])
+        screen = result.screen()
+        self.assertIn(refused + "1.5 is not a whole number of hours", "".join(screen))
+        self.assertIn(refused + "70000 is outside -32768 to 32767 hours", "".join(screen))
+        self.assertIn("Usage: CLOCKSHI n", screen)
+        # DOS refused the date: nothing more was asked.
+        self.assertIn(refused + "DOS refused the date", screen)
+        self.assertEqual(requests(result), [("date", 2026, 12, 22)])
+
+
+class Console(unittest.TestCase):
+    def test_the_name_comes_from_the_path(self):
+        result = dos.run(["SCREEN 50", "T\\longerna /H", "SET PATH=C:\\T", "longerna /H",
+                          "sundial /H", "SCREEN SCREEN.TXT"], TUESDAY_1015,
+                         files={"T/LONGERNA.COM": dos.PROGRAMS["SUNDIAL.COM"]})
+        screen = result.screen()
+        self.assertEqual(screen.count(banner_line("sundial", "LONGERNA").decode()), 2)
+        self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen)
+
+    def test_console_text_bypasses_standard_output(self):
+        result = dos.run(["RECORD", "SCREEN 50", "sundial /H > OUT.TXT", CODE,
+                          "dstflag > FLAG.TXT", "clockshi 0 > SHIFT.TXT", "SCREEN SCREEN.TXT"],
+                         TUESDAY_1015)
+        self.assertEqual((result.files["OUT.TXT"], result.files["FLAG.TXT"]), (b"", b""))
+        self.assertEqual(result.codes, [10])
+        self.assertIn("Hour of day (0-23): 10", result.screen())
+        self.assertIn("Standard Time is in effect (Errorlevel=0)", result.screen())
+        # Standard output in text mode: CR LF.
+        self.assertTrue(result.files["SHIFT.TXT"].endswith(
+            b"Current:  12/22/2026 10:15:00\r\nAdjusted: 12/22/2026 10:15:00\r\n"))
+
+
+class HelpScreen(unittest.TestCase):
+    def test_waits_for_exactly_two_keys_an_arrow_being_one(self):
+        # Up arrow (scan code 48h, no character), then "a" twice.
+        result = dos.run(["SCREEN 50", "KEYS 4800 1E61 1E61", "sundial", CODE,
+                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+        screen = result.screen()
+        self.assertIn("Usage: sundial {type} [range1  ...]", screen)
+        self.assertEqual(screen[-1], LAST_PROMPT.decode().strip())
+        self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen[:3])
+
+    def test_ctrl_c_at_a_prompt_ends_it_there(self):
+        result = dos.run(["SCREEN 50", "KEYS 2E03 1E61", "sundial", CODE, "SCREEN SCREEN.TXT",
+                          "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        screen = result.screen()
+        self.assertEqual(screen[-1], "Press any key for help....")
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+
+
+if __name__ == "__main__":
+    unittest.main()

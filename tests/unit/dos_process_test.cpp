@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos_process.h"
+
+namespace {
+
+using toolkit::dos::Arguments;
+using toolkit::dos::EnvironmentBlock;
+
+EnvironmentBlock blockOf(const std::string& bytes) {
+    return {.bytes = bytes.data(), .size = bytes.size()};
+}
+
+// A block as DOS 3 and later lay it out: the variables, the empty string
+// that closes them, the count word 1 and the program's path.
+std::string blockWith(const std::string& variables, const std::string& path) {
+    return variables + std::string("\0\1\0", 3) + path + std::string(1, '\0');
+}
+
+struct EnvironmentCase {
+    std::string block;
+    const char* name;
+    const char* value;  // nullptr: not set
+    const char* path;
+};
+
+const EnvironmentCase environmentCases[] = {
+    {blockWith(std::string("PATH=C:\\\0TZ=GMT0\0", 17), "C:\\TOOLS\\SUNDIAL.COM"), "TZ", "GMT0",
+     "C:\\TOOLS\\SUNDIAL.COM"},
+    // TZ as the block's first and its only string.
+    {blockWith(std::string("TZ=EST5EDT\0", 11), "C:\\S.COM"), "TZ", "EST5EDT", "C:\\S.COM"},
+    // The name matched exactly: neither TZX nor a lower-case tz is TZ.
+    {blockWith(std::string("TZX=A\0tz=B\0", 11), "C:\\S.COM"), "TZ", nullptr, "C:\\S.COM"},
+    {blockWith(std::string("TZ=\0", 4), "C:\\S.COM"), "TZ", "", "C:\\S.COM"},
+    // No variables at all.
+    {blockWith("", "A:\\DSTFLAG.COM"), "TZ", nullptr, "A:\\DSTFLAG.COM"},
+    // Before DOS 3 no path follows; a count of 0 says none does.
+    {std::string("TZ=GMT0\0\0", 9), "TZ", "GMT0", ""},
+    {std::string("TZ=GMT0\0\0\0\0C:\\S.COM\0", 20), "TZ", "GMT0", ""},
+    // A copy cut short inside a string or the path keeps neither.
+    {std::string("PATH=C:\\TOOLS;TZ=GMT", 20), "TZ", nullptr, ""},
+    {blockWith(std::string("TZ=GMT0\0", 8), "C:\\S.COM").substr(0, 14), "TZ", "GMT0", ""},
+    {"", "TZ", nullptr, ""},
+};
+
+TEST(DosEnvironment, GivesTheVariableNamedExactlyAndTheProgramPath) {
+    for (const EnvironmentCase& c : environmentCases) {
+        const char* value = toolkit::dos::environmentValue(blockOf(c.block), c.name);
+        if (c.value == nullptr)
+            EXPECT_EQ(value, nullptr) << c.block;
+        else
+            EXPECT_STREQ(value, c.value) << c.block;
+        EXPECT_STREQ(toolkit::dos::programPath(blockOf(c.block)), c.path) << c.block;
+    }
+}
+
+// The tail as it stands in the program segment prefix: its length byte,
+// the text, the CR that DOS puts after it.
+std::vector<unsigned char> tailOf(const std::string& text, int length = -1) {
+    std::vector<unsigned char> tail(1 + 127 + 1, '\0');
+    tail[0] = static_cast<unsigned char>(length < 0 ? text.size() : std::size_t(length));
+    for (std::size_t i = 0; i < text.size() && i < 128; ++i)
+        tail[1 + i] = static_cast<unsigned char>(text[i]);
+    if (text.size() < 128) tail[1 + text.size()] = '\r';
+    return tail;
+}
+
+struct TailCase {
+    std::string text;
+    std::vector<std::string> arguments;
+};
+
+const TailCase tailCases[] = {
+    {"", {}},
+    {"   ", {}},
+    {" /Q /H", {"/Q", "/H"}},
+    // COMMAND.COM passes "/H" for SUNDIAL/H: no blank before it.
+    {"/H", {"/H"}},
+    {"\t/R\tWK:0800-1700  WN/2 ", {"/R", "WK:0800-1700", "WN/2"}},
+    // A quoted run is part of one argument, without its quotes.
+    {" \"A B\" c\"d e\"f \"\"", {"A B", "cd ef", ""}},
+    {" \"unclosed run", {"unclosed run"}},
+};
+
+std::vector<std::string> split(const std::vector<unsigned char>& tail) {
+    Arguments arguments;
+    toolkit::dos::splitCommandTail(tail.data(), arguments);
+    std::vector<std::string> got(arguments.vector, arguments.vector + arguments.count);
+    EXPECT_EQ(arguments.vector[arguments.count], nullptr);
+    return got;
+}
+
+TEST(DosCommandTail, SplitsAtBlanksAndTabsWithQuotedRuns) {
+    for (const TailCase& c : tailCases) EXPECT_EQ(split(tailOf(c.text)), c.arguments) << c.text;
+}
+
+TEST(DosCommandTail, ReadsNoFurtherThanItsLengthItsCrOr127) {
+    // The length says 3: what follows is not the tail's.
+    EXPECT_EQ(split(tailOf(" /H /Q", 3)), std::vector<std::string>{"/H"});
+    // A CR before the length's end ends the tail too.
+    EXPECT_EQ(split(tailOf(std::string(" /H\r /Q"), 7)), std::vector<std::string>{"/H"});
+    // 127 characters of one argument, and a length byte beyond 127.
+    const std::string longest(127, 'x');
+    EXPECT_EQ(split(tailOf(longest)), std::vector<std::string>{longest});
+    EXPECT_EQ(split(tailOf(longest, 255)), std::vector<std::string>{longest});
+    // As many one-letter arguments as 127 characters hold.
+    std::string many;
+    for (int i = 0; i < 64; ++i) many += i == 0 ? "a" : " a";
+    EXPECT_EQ(split(tailOf(many.substr(0, 127))).size(), 64U);
+}
+
+}  // namespace
