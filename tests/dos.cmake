@@ -1,7 +1,7 @@
 # The DOS programs' tests: real batch files under DOSBox, with the test
 # helpers of tests/dos built as .COM programs of their own. (The pure parts
 # of the DOS layer are unit-tested in the host's build.)
-foreach(helper screen keys)
+foreach(helper screen keys level)
   add_executable(${helper} dos/${helper}.cpp)
   target_link_libraries(${helper} PRIVATE toolkit)
   set_target_properties(${helper} PROPERTIES SUFFIX .com)
@@ -16,7 +16,7 @@ add_test(NAME e2e_dos
   COMMAND ${Python3_EXECUTABLE} -m unittest -v test_dos
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 set_tests_properties(e2e_dos PROPERTIES ENVIRONMENT
-  "SUNDIAL_COM=$<TARGET_FILE:sundial>;DSTFLAG_COM=$<TARGET_FILE:dstflag>;CLOCKSHIFT_COM=$<TARGET_FILE:clockshift>;SCREEN_COM=$<TARGET_FILE:screen>;KEYS_COM=$<TARGET_FILE:keys>;RECORD_COM=$<TARGET_FILE:record>;DOSBOX=${DOSBOX};FAKETIME_LIB=${FAKETIME_LIB};DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox;PYTHONDONTWRITEBYTECODE=1")
+  "SUNDIAL_COM=$<TARGET_FILE:sundial>;DSTFLAG_COM=$<TARGET_FILE:dstflag>;CLOCKSHIFT_COM=$<TARGET_FILE:clockshift>;SCREEN_COM=$<TARGET_FILE:screen>;KEYS_COM=$<TARGET_FILE:keys>;RECORD_COM=$<TARGET_FILE:record>;LEVEL_COM=$<TARGET_FILE:level>;DOSBOX=${DOSBOX};FAKETIME_LIB=${FAKETIME_LIB};DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox;PYTHONDONTWRITEBYTECODE=1")
 
 # The set-clock stand-in is a library of the host's, loaded into DOSBox.
 find_program(HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)

@@ -7,7 +7,8 @@ at its start (TZ=UTC0 on the host, so the pinned text is DOS's time).
 Exit codes are read as batch files read them: CODE.BAT, an "if errorlevel"
 ladder, appends each to CODES.TXT. The screen is read back from text-mode
 video memory by the helper SCREEN.COM, keys are typed into the BIOS
-keyboard buffer by KEYS.COM, and RECORD.COM stays resident to record set
+keyboard buffer by KEYS.COM, LEVEL.COM ends with the errorlevel it is
+given, and RECORD.COM stays resident to record set
 date and set time in DOSBox's place, which ignores set time. DOSBox keeps
 a clock of its own, but runs, as every clock-setting program does, inside
 the clockshift sandbox with the set-clock stand-in loaded."""
@@ -26,7 +27,8 @@ PROGRAMS = {"SUNDIAL.COM": os.environ.get("SUNDIAL_COM", ""),
             "CLOCKSHI.COM": os.environ.get("CLOCKSHIFT_COM", "")}
 HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
            "KEYS.COM": os.environ.get("KEYS_COM", ""),
-           "RECORD.COM": os.environ.get("RECORD_COM", "")}
+           "RECORD.COM": os.environ.get("RECORD_COM", ""),
+           "LEVEL.COM": os.environ.get("LEVEL_COM", "")}
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
 SCRATCH = os.environ.get("DOS_SCRATCH", tempfile.gettempdir())
 HOST = Target(faketime_lib=os.environ.get("FAKETIME_LIB", ""),
