@@ -7,6 +7,34 @@ set(tools sundial dstflag clockshift)
 set(example_scripts greeting backup-window daylight-note office-hours clock-forward)
 set(example_batch_files greeting backup-window daylight-note levels clock-forward)
 
+if(SUNDIAL_DOS)
+  # A FreeDOS package: the programs in BIN, the guide, the license and the
+  # examples in DOC/SUNDIAL, the description in APPINFO; 8.3 names in upper
+  # case, texts in ASCII with CR LF.
+  foreach(tool ${tools})
+    string(SUBSTRING ${tool} 0 8 dos_name)
+    string(TOUPPER ${dos_name} dos_name)
+    install(FILES $<TARGET_FILE:${tool}> DESTINATION BIN RENAME ${dos_name}.COM)
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    packaging/README-DOS.txt packaging/sundial.lsm LICENSE)
+  foreach(text packaging/README-DOS.txt:DOC/SUNDIAL/README.TXT LICENSE:DOC/SUNDIAL/LICENSE.TXT
+               packaging/sundial.lsm:APPINFO/SUNDIAL.LSM)
+    string(REPLACE ":" ";" text ${text})
+    list(GET text 0 source)
+    list(GET text 1 target)
+    file(READ ${PROJECT_SOURCE_DIR}/${source} content)
+    string(REPLACE "@VERSION@" "${PROJECT_VERSION}" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${PROJECT_BINARY_DIR}/dos/${target} "${content}")
+    get_filename_component(folder ${target} DIRECTORY)
+    install(FILES ${PROJECT_BINARY_DIR}/dos/${target} DESTINATION ${folder})
+  endforeach()
+  file(GLOB dos_examples ${PROJECT_SOURCE_DIR}/examples/dos/*.BAT)
+  install(FILES ${dos_examples} DESTINATION DOC/SUNDIAL)
+  return()
+endif()
+
 if(WIN32)
   # The archive holds the programs at its top and the texts in CR LF, as
   # Windows editors expect them.

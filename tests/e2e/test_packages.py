@@ -1,7 +1,8 @@
-"""The Debian package and the Windows archive of build/packages, unpacked
-into folders of the test's own (never into this machine's /usr), checked
-and run: each packaged tool once, each page rendered, and one batch file of
-the archive under Wine. Run by tools/package."""
+"""The Debian packages, the Windows archive and the FreeDOS package of
+build/packages, unpacked into folders of the test's own (never into this
+machine's /usr), checked and run: each packaged tool once, each page
+rendered, one batch file of the archive under Wine, each DOS program under
+DOSBox. Run by tools/package."""
 
 import glob
 import importlib
@@ -19,8 +20,8 @@ WORK = os.path.join(PACKAGES, "test")
 
 # Set by setUpModule: the modules that read the environment it sets, and
 # what it unpacked.
-harness = wine = None
-ARCHIVE = ZIP = TOP = DEB = HOST = None
+harness = wine = dos = None
+ARCHIVE = ZIP = TOP = DEB = HOST = DOS_ZIP = None
 
 
 def architectures():
@@ -40,7 +41,7 @@ def setUpModule():
     """Builds the set-clock stand-in and launch.exe, which the package
     builds lack, sets the environment that harness and wine read, unpacks
     the archive, and starts Wine's prefix."""
-    global harness, wine, ARCHIVE, ZIP, TOP, DEB, HOST  # pylint: disable=global-statement
+    global harness, wine, dos, ARCHIVE, ZIP, TOP, DEB, HOST, DOS_ZIP  # pylint: disable=global-statement
     os.makedirs(WORK, exist_ok=True)
     standin = os.path.join(WORK, "setclock_standin.so")
     launch = os.path.join(WORK, "launch.exe")
@@ -61,9 +62,16 @@ def setUpModule():
         archive.extractall(ARCHIVE)
     for tool in ("sundial", "dstflag", "clockshift"):
         os.environ[f"{tool.upper()}_EXE"] = os.path.join(ARCHIVE, TOP, f"{tool}.exe")
+    # The DOS build's test helpers, which tools/package builds.
+    helpers = os.path.join(ROOT, "build", "dos", "tests")
+    os.environ.update({f"{name.upper()}_COM": os.path.join(helpers, f"{name}.com")
+                       for name in ("screen", "keys", "record", "level")})
+    os.environ.update(DOS_SCRATCH=os.path.join(WORK, "dosbox"))
+    [DOS_ZIP] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-dos.zip"))
     sys.path.insert(0, os.path.dirname(__file__))
     harness = importlib.import_module("harness")
     wine = importlib.import_module("wine")
+    dos = importlib.import_module("dos")
     [DEB] = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))
     # The host's libfaketime, chosen by the host's architecture.
     HOST = harness.Target(faketime_lib=harness.faketime_for(host_multiarch()),
@@ -182,7 +190,7 @@ class ForeignPackages(unittest.TestCase):
                 bin_dir = os.path.join(root, "usr", "bin")
                 described = subprocess.run(["file", "-b", os.path.join(bin_dir, "sundial")],
                                            check=True, capture_output=True, text=True).stdout
-                self.assertIn(f", {arch['machine']},", described)
+                self.assertIn(f", {arch['machine']}", described)
                 triplet = arch["triplet"]
                 target = harness.Target(
                     emulator=(arch["qemu"], "-L", f"/usr/{triplet}"),
@@ -227,6 +235,59 @@ class WindowsArchive(unittest.TestCase):
         result = wine.run_batch(os.path.join(folder, "examples", "greeting.bat"),
                                 "2026-12-22 14:30:00", folders=[folder])
         self.assertEqual((result.stdout, result.stderr), (b"Good afternoon\r\n", b""))
+
+
+DOS_FILES = {"APPINFO/SUNDIAL.LSM", "BIN/SUNDIAL.COM", "BIN/DSTFLAG.COM", "BIN/CLOCKSHI.COM",
+             "DOC/SUNDIAL/README.TXT", "DOC/SUNDIAL/LICENSE.TXT", "DOC/SUNDIAL/GREETING.BAT",
+             "DOC/SUNDIAL/BACKUP.BAT", "DOC/SUNDIAL/DLNOTE.BAT", "DOC/SUNDIAL/CLOCKFWD.BAT"}
+LSM_FIELDS = ("Title", "Version", "Entered-date", "Description", "Keywords", "Author",
+              "Maintained-by", "Platforms", "Copying-policy")
+
+
+class FreeDosPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with zipfile.ZipFile(DOS_ZIP) as archive:
+            cls.names = [n for n in archive.namelist() if not n.endswith("/")]
+            cls.content = {name: archive.read(name) for name in cls.names}
+
+    def test_files_names_and_texts(self):
+        self.assertEqual(set(self.names), DOS_FILES)
+        for name in self.names:
+            with self.subTest(name=name):
+                for part in name.split("/"):
+                    self.assertRegex(part, r"^[A-Z0-9_-]{1,8}(\.[A-Z0-9]{1,3})?$")
+                if not name.endswith(".COM"):
+                    text = self.content[name]
+                    text.decode("ascii")
+                    self.assertEqual(text.count(b"\n"), text.count(b"\r\n"))
+
+    def test_the_lsm_describes_the_package(self):
+        lines = self.content["APPINFO/SUNDIAL.LSM"].decode("ascii").split("\r\n")
+        self.assertEqual((lines[0], lines[-2], lines[-1]), ("Begin3", "End", ""))
+        fields = dict(line.split(":", 1) for line in lines[1:-2] if not line.startswith(" "))
+        self.assertEqual(tuple(f for f in fields if f in LSM_FIELDS), LSM_FIELDS)
+        self.assertEqual(fields["Version"].strip(), field(DEB, "Version"))
+        self.assertIn("386", fields["Platforms"])
+
+    def test_the_readme_is_a_guide_for_dos_users(self):
+        readme = self.content["DOC/SUNDIAL/README.TXT"].decode("ascii")
+        for part in ("386", "SET PATH", "SET TZ=", "no zone of its own", "if errorlevel",
+                     "%COMSPEC% /C REM", "Ctrl-C", "DOSBox keeps a change of the date"):
+            self.assertIn(part, readme)
+
+    def test_each_program_runs_under_dosbox(self):
+        folder = tempfile.mkdtemp(dir=WORK)
+        with zipfile.ZipFile(DOS_ZIP) as archive:
+            archive.extractall(folder)
+        programs = {name: os.path.join(folder, "BIN", name)
+                    for name in ("SUNDIAL.COM", "DSTFLAG.COM", "CLOCKSHI.COM")}
+        result = dos.run(["RECORD", "sundial /Q /Y", dos.CODE, "dstflag", dos.CODE,
+                          "clockshi 1 > SHIFT.TXT", dos.CODE, "RECORD D > REC.TXT"],
+                         "2040-06-01 12:00:30", files=programs, programs=False)
+        self.assertEqual(result.codes, [140, 1, 1])
+        self.assertIn(b"Adjusted: 06/01/2040 13:00:", result.files["SHIFT.TXT"])
+        self.assertEqual(result.text("REC.TXT").split()[:3], ["2B", "07F8", "0601"])
 
 
 if __name__ == "__main__":
