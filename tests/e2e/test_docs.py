@@ -30,7 +30,8 @@ def lines_of(block):
 
 def shipped():
     return {os.path.basename(path): lines_of(read(path))
-            for path in glob.glob(os.path.join(TOP, "examples", "*.*"))}
+            for path in glob.glob(os.path.join(TOP, "examples", "*.*"))
+            + glob.glob(os.path.join(TOP, "examples", "dos", "*.BAT"))}
 
 
 def markdown_blocks(text):
@@ -56,7 +57,9 @@ class Examples(unittest.TestCase):
     def test_every_example_shown_is_a_shipped_one(self):
         examples = shipped()
         sources = [("README.md", markdown_blocks(read("README.md"))),
-                   ("packaging/README.txt", indented_blocks(read("packaging/README.txt")))]
+                   ("packaging/README.txt", indented_blocks(read("packaging/README.txt"))),
+                   ("packaging/README-DOS.txt",
+                    indented_blocks(read("packaging/README-DOS.txt")))]
         sources += [(page, man_blocks(read(page))) for page in sorted(glob.glob(
             os.path.join(TOP, "man", "*.1")))]
         checked = 0
