@@ -1,7 +1,11 @@
 /* A test helper, the DOS counterpart of the set-clock stand-in: RECORD
    stays resident and answers interrupt 21h's set date (2Bh) and set time
    (2Dh) itself, recording each request and never passing it on; with
-   RECORD R it refuses every date (AL = FFh). RECORD D prints the requests
+   RECORD R it refuses every date (AL = FFh). With RECORD M it also
+   answers get date (2Ah) and get time (2Ch), as if midnight passed
+   between a program's first two readings: the first date is 2026-12-22,
+   every later one 2026-12-23, and every time 00:00:00.05. RECORD D prints
+   the requests
    of the resident copy, one a line: the function, CX and DX in
    hexadecimal ("2B 07EA 0C16"). Everything else goes on to DOS. */
         .code16
@@ -15,6 +19,9 @@ _start:
 old21:  .long   0
 count:  .word   0
 refuse: .byte   0
+midnight:
+        .byte   0
+dates:  .word   0                       /* get date calls answered */
 /* Five bytes a request: the function, then CX and DX. */
 requests:
         .space  5 * capacity
@@ -26,7 +33,13 @@ handler:
         je      2f
         cmpb    $0x2D, %ah
         je      3f
-        ljmp    *%cs:old21
+        cmpb    $0, %cs:midnight
+        je      4f
+        cmpb    $0x2A, %ah
+        je      5f
+        cmpb    $0x2C, %ah
+        je      6f
+4:      ljmp    *%cs:old21
 1:      movw    %cs, %ax                /* the resident copy's segment */
         iret
 2:      call    keep
@@ -34,6 +47,17 @@ handler:
         iret
 3:      call    keep
         movb    $0, %al
+        iret
+5:      movw    $2026, %cx
+        movw    $0x0C16, %dx            /* December 22, then 23 */
+        cmpw    $0, %cs:dates
+        je      7f
+        movw    $0x0C17, %dx
+7:      incw    %cs:dates
+        movb    $2, %al                 /* the weekday, which the tools ignore */
+        iret
+6:      movw    $0x0000, %cx
+        movw    $0x0005, %dx
         iret
 
 keep:   pushw   %bx
@@ -63,7 +87,10 @@ install:
         call    option
         cmpb    $'D', %al
         je      dump
-        cmpb    $'R', %al
+        cmpb    $'M', %al
+        jne     2f
+        movb    $1, midnight
+2:      cmpb    $'R', %al
         jne     1f
         movb    $0xFF, refuse
 1:      movw    $0x3521, %ax            /* the old handler, ES:BX */

@@ -58,6 +58,15 @@ class Kinds(unittest.TestCase):
         self.assertEqual(result.codes, [1, 2, 2, 1])
 
 
+class Midnight(unittest.TestCase):
+    def test_a_reading_across_midnight_takes_the_later_date_and_its_time(self):
+        # The date is read before midnight and the time after it: the date
+        # read again shows it, and the time goes with the later date.
+        result = dos.run(["RECORD M", "sundial /Q /D", CODE, "sundial /Q /H", CODE],
+                         TUESDAY_1015)
+        self.assertEqual(result.codes, [23, 0])
+
+
 class Dstflag(unittest.TestCase):
     def test_both_change_days(self):
         for day, answer, line in (
