@@ -58,7 +58,7 @@ def press(key, proc, master, slave):
     """Types a key, sends a signal or calls a callable: a number is a signal
     for the program, a tuple of byte strings is typed piece by piece 10 ms
     apart (a slow link delivering one key), a callable is called with the
-    process and the terminal."""
+    process and the terminal's two ends."""
     if isinstance(key, int):
         proc.send_signal(key)
     elif isinstance(key, tuple):
@@ -66,7 +66,7 @@ def press(key, proc, master, slave):
             os.write(master, piece)
             time.sleep(0.01)
     elif callable(key):
-        key(proc, slave)
+        key(proc, master, slave)
     else:
         os.write(master, key)
 

@@ -11,6 +11,7 @@ import unittest
 import terminal
 from harness import BUILD, SUNDIAL, preload, run
 from identity import FIRST_PROMPT, LAST_PROMPT
+from test_sundial import USAGE
 
 CLOCK = "2026-12-22 10:15:00"
 
@@ -52,7 +53,7 @@ class EndingSignals(unittest.TestCase):
         self.assertTrue(result.still_waiting)
 
 
-def stop_and_resume_with_echo(proc, slave):
+def stop_and_resume_with_echo(proc, master, slave):
     """SIGSTOP, the terminal put back to echo meanwhile (as a shell does for
     a stopped job), then SIGCONT."""
     proc.send_signal(signal.SIGSTOP)
@@ -78,6 +79,51 @@ class StopWithoutWarning(unittest.TestCase):
         self.assertTrue(result.console.split(FIRST_PROMPT)[1].startswith(b"\r\nUsage"))
         self.assertTrue(result.console.endswith(LAST_PROMPT))  # neither key echoed
         self.assertEqual(result.termios_after, result.termios_before)
+
+
+def rewrite_the_prompt_interrupted(proc, master, slave):
+    """Terminal output stopped, SIGTSTP makes sundial write its prompt again
+    (its group is orphaned, so the stop itself is discarded): that write
+    blocks, until SIGCONT interrupts it; then output resumes."""
+    termios.tcflow(slave, termios.TCOOFF)
+    proc.send_signal(signal.SIGTSTP)
+    time.sleep(0.3)
+    proc.send_signal(signal.SIGCONT)
+    time.sleep(0.3)
+    termios.tcflow(slave, termios.TCOON)
+
+
+def key_then_signal(number):
+    """Terminal output stopped, a key: the help text's write blocks; then a
+    signal, and output resumes."""
+    def press(proc, master, slave):
+        termios.tcflow(slave, termios.TCOOFF)
+        os.write(master, b"k")
+        time.sleep(0.3)
+        proc.send_signal(number)
+        time.sleep(0.3)
+        termios.tcflow(slave, termios.TCOON)
+    return press
+
+
+class InterruptedWrites(unittest.TestCase):
+    def test_an_interrupted_write_to_the_terminal_is_made_again(self):
+        result = run([SUNDIAL], fake=CLOCK, keys=[(FIRST_PROMPT, rewrite_the_prompt_interrupted),
+                                                  (FIRST_PROMPT, b"k"), (LAST_PROMPT, b"k")])
+        self.assertEqual(result.code, 255)
+        self.assertEqual(result.console.count(FIRST_PROMPT), 2)
+        self.assertEqual(result.termios_after, result.termios_before)
+
+    def test_the_key_wait_s_handlers_are_gone_after_it(self):
+        # Neither signal may reach a handler of the key wait once it ended:
+        # the help text comes out whole, and the first prompt only once.
+        for number in (signal.SIGTSTP, signal.SIGCONT):
+            with self.subTest(signal=number):
+                result = run([SUNDIAL], fake=CLOCK, keys=[(FIRST_PROMPT, key_then_signal(number)),
+                                                          (LAST_PROMPT, b"k")])
+                self.assertEqual(result.code, 255)
+                self.assertEqual(result.console.count(FIRST_PROMPT), 1)
+                self.assertIn(USAGE, result.console)
 
 
 class Shell:

@@ -228,7 +228,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
 
 
 def wait_for_non_keys(marker):
-    def wait(proc, slave):
+    def wait(proc, master, slave):
         deadline = time.monotonic() + 10
         while not os.path.exists(marker):
             if time.monotonic() > deadline:
