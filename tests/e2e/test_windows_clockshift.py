@@ -59,6 +59,23 @@ class HoursBeyond16Bits(unittest.TestCase):
                 self.assertEqual((done.returncode, requests), (0, []))
 
 
+class OnAConsole(unittest.TestCase):
+    """clockshift's standard error the console itself, its standard output
+    a file, as a prompt's "clockshift.exe 1 >out.txt" has them."""
+
+    def test_a_refusal_on_the_console_shows_the_argument_as_typed(self):
+        done, requests = run_clockshift(["70000é"], fake="2026-12-22 10:15:00", console=True)
+        self.assertEqual((done.code, requests), (0, []))
+        self.assertIn("clockshift: the system clock was not changed: 70000é is not a whole "
+                      "number of hours".encode(), b"".join(done.console))
+
+    def test_the_lines_go_to_the_file_and_the_refusal_to_the_console(self):
+        done, requests = run_clockshift(["1"], fake="2026-12-22 10:15:00", console=True)
+        self.assertEqual((done.code, requests), (0, []))
+        self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 11:15:00"))
+        self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.console))
+
+
 class Usage(unittest.TestCase):
     def test_the_usage_text_ends_with_0_and_leaves_the_clock(self):
         for args in ([], ["1", "2"]):

@@ -312,12 +312,16 @@ def stop_clockshift_prefix():
         _clockshift_prefix["ready"] = False
 
 
-def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_path=None):
+def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_path=None,
+                   console=False):
     """Runs clockshift.exe under Wine in the clockshift sandbox, the
     stand-in loaded into Wine itself, which passes a clock change on to the
     host: args for the build's clockshift.exe, or command, a Windows command
     line that runs it (a batch file); wine_path: the Windows PATH. The run's
-    code is the Windows exit code; returns it with the instants asked for."""
+    code is the Windows exit code; returns it with the instants asked for.
+    With console, the run is in a console, its standard error the console
+    itself and its standard output a file, as "clockshift 1 >out.txt" at a
+    prompt has them: the run's console holds the screen's lines."""
     with clockshift_sandbox(WINE_NAMESPACE, refuse_with) as sandbox:
         code_file = os.path.join(sandbox.scratch, "code")
         extra = dict(sandbox.env)
@@ -330,6 +334,21 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
             env.pop(name, None)
         env.update(preload(libraries, HOST))
         line = command or " ".join([windows_path(CLOCKSHIFT), *args])
+        if console:
+            return _clockshift_in_console(sandbox, env, code_file, line, tz)
         done = sandbox.run([*inside(env), *launch_argv(code_file, line, tz)], env)
         done.returncode = read_code(code_file)[0]
     return done, done.requests
+
+
+def _clockshift_in_console(sandbox, env, code_file, line, tz):
+    out = os.path.join(sandbox.scratch, "out.txt")
+    argv = [*sandbox.namespace, "--", *inside(env),
+            *launch_argv(code_file, line, tz, flags=["--console-stderr", "--stdout",
+                                                     windows_path(out)])]
+    raw, _, _, _, _ = _run_in_terminal(argv, env, None, [], False, [], None, 60)
+    with open(out, "rb") as f:
+        stdout = f.read()
+    requests, _ = sandbox.requests()
+    done = Run(read_code(code_file)[0], screen(raw), stdout, b"", "", "", [], [])
+    return done, requests

@@ -1,11 +1,12 @@
 /* Starts one command line in this console, as cmd would, and writes the
  * child's whole 32-bit exit code to a file (Wine's own exit status keeps
  * only its low 8 bits), with the console input's mode before and after.
- *   launch.exe CODEFILE [NAME=VALUE ...] [--stdout FILE] [--stderr FILE]
+ *   launch.exe CODEFILE [NAME=VALUE ...] [--stdout FILE] [--stderr FILE|--console-stderr]
  *              [--non-keys MARKER] [--no-window] [--vt-input] [--raw-input] COMMANDLINE
  * NAME=VALUE sets a variable for the child (NAME= removes it). --stdout and
  * --stderr give the child files of its own as standard output and error
- * (Wine shows the console only while its own are the terminal). --non-keys
+ * (Wine shows the console only while its own are the terminal);
+ * --console-stderr gives it the console itself as standard error. --non-keys
  * writes a key release, a lone Shift, Ctrl, Alt, Windows key and each lock
  * key, and a focus event into the console's input once the child runs,
  * then creates MARKER. --no-window starts the child with CREATE_NO_WINDOW,
@@ -52,6 +53,13 @@ static void writeNonKeys(const char* marker) {
         fprintf(stderr, "launch: WriteConsoleInput failed: %lu\n", GetLastError());
     CloseHandle(input);
     CloseHandle(CreateFileA(marker, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL));
+}
+
+/* The console's screen buffer, as a handle the child inherits. */
+static HANDLE consoleOutput(void) {
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, NULL, TRUE};
+    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inheritable, OPEN_EXISTING, 0, NULL);
 }
 
 static HANDLE createInheritable(const char* path) {
@@ -104,7 +112,8 @@ int main(int argc, char** argv) {
     int attempt;
     if (argc < 3) {
         fprintf(stderr,
-                "usage: launch CODEFILE [NAME=VALUE ...] [--stdout FILE] [--stderr FILE] "
+                "usage: launch CODEFILE [NAME=VALUE ...] [--stdout FILE] "
+                "[--stderr FILE|--console-stderr] "
                 "[--non-keys MARKER] [--no-window] [--vt-input] [--raw-input] COMMANDLINE\n");
         return 2;
     }
@@ -116,6 +125,8 @@ int main(int argc, char** argv) {
             output = createInheritable(argv[++i]);
         } else if (strcmp(argv[i], "--stderr") == 0 && i + 1 < argc - 1) {
             error = createInheritable(argv[++i]);
+        } else if (strcmp(argv[i], "--console-stderr") == 0) {
+            error = consoleOutput();
         } else if (strcmp(argv[i], "--no-window") == 0) {
             creation = CREATE_NO_WINDOW;
         } else if (strcmp(argv[i], "--vt-input") == 0) {
