@@ -19,10 +19,5 @@ set_tests_properties(e2e_dos PROPERTIES ENVIRONMENT
   "SUNDIAL_COM=$<TARGET_FILE:sundial>;DSTFLAG_COM=$<TARGET_FILE:dstflag>;CLOCKSHIFT_COM=$<TARGET_FILE:clockshift>;SCREEN_COM=$<TARGET_FILE:screen>;KEYS_COM=$<TARGET_FILE:keys>;RECORD_COM=$<TARGET_FILE:record>;LEVEL_COM=$<TARGET_FILE:level>;DOSBOX=${DOSBOX};FAKETIME_LIB=${FAKETIME_LIB};DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox;PYTHONDONTWRITEBYTECODE=1")
 
 # The set-clock stand-in is a library of the host's, loaded into DOSBox.
-find_program(HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(standin ${CMAKE_CURRENT_BINARY_DIR}/setclock_standin.so)
-add_custom_command(OUTPUT ${standin}
-  COMMAND ${HOST_CC} -shared -fPIC -O2 -o ${standin} ${CMAKE_CURRENT_SOURCE_DIR}/standin/setclock_standin.c
-  DEPENDS standin/setclock_standin.c)
-add_custom_target(setclock_standin ALL DEPENDS ${standin})
+include(host-standin.cmake)
 set_property(TEST e2e_dos APPEND PROPERTY ENVIRONMENT "STANDIN_LIB=${standin}")

@@ -20,12 +20,7 @@ add_executable(version_reader wine/version.c)
 target_link_libraries(version_reader PRIVATE version)
 
 # The set-clock stand-in is a library of the host's, loaded into Wine itself.
-find_program(HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(standin ${CMAKE_CURRENT_BINARY_DIR}/setclock_standin.so)
-add_custom_command(OUTPUT ${standin}
-  COMMAND ${HOST_CC} -shared -fPIC -O2 -o ${standin} ${CMAKE_CURRENT_SOURCE_DIR}/standin/setclock_standin.c
-  DEPENDS standin/setclock_standin.c)
-add_custom_target(setclock_standin ALL DEPENDS ${standin})
+include(host-standin.cmake)
 
 foreach(suite sundial dstflag clockshift batch version)
   add_test(NAME e2e_windows_${suite}
