@@ -209,9 +209,7 @@ class CodePages(unittest.TestCase):
         # comes out whole, a lead byte at the end of its first 4,096 bytes
         # kept with its trail byte.
         japanese = wine.japanese_locale()
-        # Wine rewrites the prefix's settings for a new locale on the next
-        # start: once more for the usual one after these runs.
-        self.addCleanup(wine.run, f"{SUNDIAL} /Q /H", fake=TUESDAY_1015)
+        self.addCleanup(wine.stop_japanese_prefix)
         folder = tempfile.mkdtemp(dir=wine.SCRATCH)
         copy = os.path.join(folder, "日本語です.exe")
         shutil.copy(wine.SUNDIAL, copy)

@@ -59,13 +59,33 @@ def environment(fake=None, extra=None, prefix=None):
 def japanese_locale():
     """The environment of a Japanese Windows, whose ANSI code page (932)
     has characters of two bytes: Wine takes the code page from the locale,
-    which is compiled for the tests from the C library's sources."""
+    which is compiled for the tests from the C library's sources. It has a
+    prefix of its own, so that the shared prefix's server never serves two
+    locales (runs in it slowed to seconds each after one)."""
     folder = os.path.join(SCRATCH, "locale")
     if not os.path.isdir(os.path.join(folder, "ja_JP.UTF-8")):
         os.makedirs(folder, exist_ok=True)
         subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
                         os.path.join(folder, "ja_JP.UTF-8")], check=True, capture_output=True)
-    return {"LOCPATH": folder, "LANG": "ja_JP.UTF-8"}
+    settings = {"LOCPATH": folder, "LANG": "ja_JP.UTF-8",
+                "WINEPREFIX": os.path.join(SCRATCH, "japanese")}
+    if not _japanese_prefix["ready"]:
+        done = subprocess.run(["sh", PREFIX_SCRIPT, "start"], env=environment(extra=settings),
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=180)
+        if done.returncode != 0:
+            raise AssertionError(f"the Japanese prefix did not start: {done.stderr!r}")
+        _japanese_prefix["ready"] = True
+    return settings
+
+
+_japanese_prefix = {"ready": False}
+
+
+def stop_japanese_prefix():
+    if _japanese_prefix["ready"]:
+        subprocess.run(["wineserver", "-k"], env=environment(prefix=os.path.join(SCRATCH, "japanese")),
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        _japanese_prefix["ready"] = False
 
 
 def launch_argv(code_file, command_line, tz=UNSET, non_keys=None, output=None, flags=()):
