@@ -21,7 +21,8 @@ set(dos_flags "-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
 -fcf-protection=none -fno-tree-loop-distribute-patterns -mpreferred-stack-boundary=2")
 set(CMAKE_C_FLAGS_INIT "${dos_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${dos_flags}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT
-  "-m16 -nostdlib -no-pie -static -Wl,--no-warn-rwx-segments -Wl,-T,${CMAKE_CURRENT_LIST_DIR}/dos-com.ld")
+# The linker script comes from CMakeLists.txt, where a path with blanks
+# stays one argument.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -nostdlib -no-pie -static -Wl,--no-warn-rwx-segments")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
