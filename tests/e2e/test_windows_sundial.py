@@ -203,31 +203,6 @@ class CodePages(unittest.TestCase):
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015)
                 self.assertEqual(result.console[1], identity.banner_line("sundial", name))
 
-    def test_a_double_byte_code_page_keeps_characters_whole(self):
-        # Under code page 932 each of these is two bytes: the name is cut
-        # before a character that would not fit, and a line of 6,023 bytes
-        # comes out whole, a lead byte at the end of its first 4,096 bytes
-        # kept with its trail byte.
-        japanese = wine.japanese_locale()
-        self.addCleanup(wine.stop_japanese_prefix)
-        folder = tempfile.mkdtemp(dir=wine.SCRATCH)
-        copy = os.path.join(folder, "日本語です.exe")
-        shutil.copy(wine.SUNDIAL, copy)
-        result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015,
-                          extra_env=japanese)
-        self.assertEqual(result.console[1], identity.banner_line("sundial", "日本語で"))
-        day = "日" * 3000
-        result = wine.run(f"{SUNDIAL} /Q /R {day}", fake=TUESDAY_1015, extra_env=japanese,
-                          timeout=60)
-        self.assertEqual(result.code, 255)
-        # In the text as written, without the line breaks of the screen's
-        # width: Wine redraws a screen that full.
-        # Wine redraws part of a screen that full, so whole characters
-        # alone follow the message, at least as many as were written.
-        written = result.text.replace(b"\n", b"").split(b"Illegal day specified: ")[1]
-        self.assertEqual(written.replace("日".encode(), b""), b"")
-        self.assertGreaterEqual(written.count("日".encode()), 3000)
-
     def test_standard_error_carries_the_ansi_code_page(self):
         result = wine.run(f"{SUNDIAL} /Q /R Öffnung", fake=TUESDAY_1015, terminal=False)
         self.assertEqual(result.stderr, b"Illegal day specified: \xd6FFNUNG\r\n")

@@ -60,8 +60,7 @@ def japanese_locale():
     """The environment of a Japanese Windows, whose ANSI code page (932)
     has characters of two bytes: Wine takes the code page from the locale,
     which is compiled for the tests from the C library's sources. It has a
-    prefix of its own, so that the shared prefix's server never serves two
-    locales (runs in it slowed to seconds each after one)."""
+    prefix of its own, so that the shared prefix never changes its locale."""
     folder = os.path.join(SCRATCH, "locale")
     if not os.path.isdir(os.path.join(folder, "ja_JP.UTF-8")):
         os.makedirs(folder, exist_ok=True)
