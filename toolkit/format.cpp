@@ -6,7 +6,7 @@ namespace toolkit {
 namespace {
 
 // One conversion's flags, width and precision.
-struct Spec {
+struct Layout {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
@@ -40,22 +40,22 @@ int readCount(const char*& p) {
     return count;
 }
 
-Spec readSpec(const char*& p) {
-    Spec spec;
+Layout readLayout(const char*& p) {
+    Layout layout;
     for (;; ++p) {
         if (*p == '-')
-            spec.leftAlign = true;
+            layout.leftAlign = true;
         else if (*p == '0')
-            spec.zeroPad = true;
+            layout.zeroPad = true;
         else
             break;
     }
-    spec.width = readCount(p);
+    layout.width = readCount(p);
     if (*p == '.') {
         ++p;
-        spec.precision = readCount(p);
+        layout.precision = readCount(p);
     }
-    return spec;
+    return layout;
 }
 
 // The magnitude is taken unsigned, so that the most negative int has one.
@@ -69,34 +69,34 @@ Digits digitsOf(int value) {
     return digits;
 }
 
-void writeNumber(const TextSink& sink, const Spec& spec, int value) {
+void writeNumber(const TextSink& sink, const Layout& layout, int value) {
     Digits digits = digitsOf(value);
     // A precision asks for at least that many digits, and turns zero
     // padding off; "%.0d" writes no digits for 0.
-    if (spec.precision == 0 && value == 0) digits.count = 0;
-    const int zeros = spec.precision > digits.count ? spec.precision - digits.count : 0;
+    if (layout.precision == 0 && value == 0) digits.count = 0;
+    const int zeros = layout.precision > digits.count ? layout.precision - digits.count : 0;
     const int length = (value < 0 ? 1 : 0) + zeros + digits.count;
-    const int fill = spec.width > length ? spec.width - length : 0;
-    const bool padWithZeros = spec.zeroPad && !spec.leftAlign && spec.precision < 0;
-    if (!spec.leftAlign && !padWithZeros) pad(sink, ' ', fill);
+    const int fill = layout.width > length ? layout.width - length : 0;
+    const bool padWithZeros = layout.zeroPad && !layout.leftAlign && layout.precision < 0;
+    if (!layout.leftAlign && !padWithZeros) pad(sink, ' ', fill);
     if (value < 0) emit(sink, "-", 1);
     if (padWithZeros) pad(sink, '0', fill);
     pad(sink, '0', zeros);
     char inOrder[sizeof digits.text];
     for (int i = 0; i < digits.count; ++i) inOrder[i] = digits.text[digits.count - 1 - i];
     emit(sink, inOrder, std::size_t(digits.count));
-    if (spec.leftAlign) pad(sink, ' ', fill);
+    if (layout.leftAlign) pad(sink, ' ', fill);
 }
 
-void writeString(const TextSink& sink, const Spec& spec, const char* text) {
+void writeString(const TextSink& sink, const Layout& layout, const char* text) {
     if (text == nullptr) text = "(null)";
     std::size_t length = 0;
-    while (text[length] != '\0' && (spec.precision < 0 || length < std::size_t(spec.precision)))
+    while (text[length] != '\0' && (layout.precision < 0 || length < std::size_t(layout.precision)))
         ++length;
-    const int fill = spec.width > int(length) ? spec.width - int(length) : 0;
-    if (!spec.leftAlign) pad(sink, ' ', fill);
+    const int fill = layout.width > int(length) ? layout.width - int(length) : 0;
+    if (!layout.leftAlign) pad(sink, ' ', fill);
     emit(sink, text, length);
-    if (spec.leftAlign) pad(sink, ' ', fill);
+    if (layout.leftAlign) pad(sink, ' ', fill);
 }
 
 }  // namespace
@@ -108,16 +108,16 @@ void formatText(const TextSink& sink, const char* format, std::va_list args) {
         while (*p != '\0' && *p != '%') ++p;
         emit(sink, literal, std::size_t(p - literal));
         if (*p == '\0') break;
-        const char* conversion = p++;
-        const Spec spec = readSpec(p);
+        const char* percent = p++;
+        const Layout layout = readLayout(p);
         if (*p == 'd')
-            writeNumber(sink, spec, va_arg(args, int));
+            writeNumber(sink, layout, va_arg(args, int));
         else if (*p == 's')
-            writeString(sink, spec, va_arg(args, const char*));
+            writeString(sink, layout, va_arg(args, const char*));
         else if (*p == '%')
             emit(sink, "%", 1);
         else
-            emit(sink, conversion, std::size_t(p - conversion) + (*p != '\0' ? 1 : 0));
+            emit(sink, percent, std::size_t(p - percent) + (*p != '\0' ? 1 : 0));
         if (*p != '\0') ++p;
     }
 }
