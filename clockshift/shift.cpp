@@ -1,5 +1,7 @@
 #include "shift.h"
 
+#include <cstring>
+
 #include "number.h"
 
 namespace clockshift {
@@ -17,17 +19,11 @@ constexpr toolkit::ClockTime lastSecond{.minutes = 59, .hours = 23, .seconds = 5
 // The switches users try for help; each shows the usage text.
 constexpr const char* helpSwitches[] = {"-h", "-H", "-?", "/?", "/h", "/H", "--help", "--version"};
 
-bool sameText(const char* a, const char* b) {
-    for (; *a != '\0' && *a == *b; ++a, ++b) {
-    }
-    return *a == *b;
-}
-
 constexpr int helpSwitchCount = int(sizeof helpSwitches / sizeof helpSwitches[0]);
 
 bool isHelpSwitch(const char* text) {
     int i = 0;
-    while (i < helpSwitchCount && !sameText(text, helpSwitches[i])) ++i;
+    while (i < helpSwitchCount && std::strcmp(text, helpSwitches[i]) != 0) ++i;
     return i < helpSwitchCount;
 }
 

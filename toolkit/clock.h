@@ -11,8 +11,9 @@ namespace toolkit {
 using CalendarSeconds = std::int32_t;
 
 // Records are built by field name ({.year = 1992, .day = 5, .month = 4}):
-// their fields stand in the design's orders, which are not the ones a
-// reader guesses, and every field has a value when not named.
+// their fields stand in the orders of the clock services they came from,
+// which are not the ones a reader guesses, and every field has a value
+// when not named.
 struct ZoneSettings {
     std::int32_t offsetSeconds = 0;  // west of GMT: local standard = GMT - offset
     bool daylight = false;           // the daylight-time rule applies

@@ -1,5 +1,7 @@
 #include "dos_process.h"
 
+#include <cstring>
+
 namespace toolkit::dos {
 namespace {
 
@@ -12,12 +14,6 @@ std::size_t stringEnd(EnvironmentBlock block, std::size_t offset) {
     return offset;
 }
 
-bool startsWithName(const char* text, const char* name) {
-    for (; *name != '\0'; ++name, ++text)
-        if (*text != *name) return false;
-    return *text == '=';
-}
-
 // The offset of the empty string that closes the variables, or block.size.
 std::size_t closingString(EnvironmentBlock block) {
     std::size_t offset = 0;
@@ -26,23 +22,18 @@ std::size_t closingString(EnvironmentBlock block) {
     return offset;
 }
 
-std::size_t nameLength(const char* name) {
-    std::size_t length = 0;
-    while (name[length] != '\0') ++length;
-    return length;
-}
-
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 const char* environmentValue(EnvironmentBlock block, const char* name) {
+    const std::size_t length = std::strlen(name);
     std::size_t offset = 0;
     while (offset < block.size && block.bytes[offset] != '\0') {
         const std::size_t end = stringEnd(block, offset);
         if (end == block.size) return nullptr;  // cut off by the copy
         const char* text = block.bytes + offset;
-        if (startsWithName(text, name)) return text + nameLength(name) + 1;
+        if (std::strncmp(text, name, length) == 0 && text[length] == '=') return text + length + 1;
         offset = end + 1;
     }
     return nullptr;

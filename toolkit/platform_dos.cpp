@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dos_machine.h"
 #include "dos_process.h"
 #include "format.h"
 #include "platform.h"
@@ -15,39 +16,18 @@
 namespace toolkit::platform {
 namespace {
 
-// The machine registers an interrupt takes and gives, and its carry flag.
-struct Registers {
-    std::uint16_t ax = 0;
-    std::uint16_t bx = 0;
-    std::uint16_t cx = 0;
-    std::uint16_t dx = 0;
-    bool carry = false;
-};
-
-Registers callDos(Registers r) {
-    std::uint8_t carry = 0;
-    asm volatile("int $0x21\n\tsetc %4"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=qm"(carry)
-                 :
-                 : "memory", "cc");
-    // cppcheck-suppress knownConditionTrueFalse ; set by the interrupt
-    r.carry = carry != 0;
-    return r;
-}
+using toolkit::dos::callDos;
+using toolkit::dos::high;
+using toolkit::dos::low;
+using toolkit::dos::offsetOf;
+using toolkit::dos::Registers;
 
 Registers callKeyboard(Registers r) {
-    asm volatile("int $0x16" : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx) : : "memory", "cc");
-    return r;
+    return toolkit::dos::interrupt<toolkit::dos::keyboardServices>(r);
 }
 
-constexpr std::uint8_t high(std::uint16_t word) { return std::uint8_t(word >> 8U); }
-constexpr std::uint8_t low(std::uint16_t word) { return std::uint8_t(word & 0xFFU); }
 constexpr std::uint16_t word(std::uint8_t highByte, std::uint8_t lowByte) {
     return std::uint16_t((unsigned(highByte) << 8U) | lowByte);
-}
-// A near pointer is the offset within the program's one segment.
-std::uint16_t offsetOf(const void* pointer) {
-    return std::uint16_t(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 constexpr std::uint16_t getDate = 0x2A00;
@@ -248,15 +228,6 @@ namespace {
 constexpr std::size_t commandTailOffset = 0x80;
 constexpr std::size_t environmentSegmentOffset = 0x2C;
 
-unsigned char farByte(std::uint16_t segment, std::uint16_t offset) {
-    unsigned char value = 0;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(value)
-                 : "r"(segment), "r"(std::uint32_t(offset))
-                 : "memory");
-    return value;
-}
-
 // Copies the environment block as far as the program's path, or as much
 // of it as the copy holds: the variables and the empty string that closes
 // them, the count word, the path.
@@ -267,7 +238,7 @@ void copyEnvironment() {
     char* copy = process.environment;
     std::size_t size = 0;
     const auto next = [&] {
-        const char c = char(farByte(segment, std::uint16_t(size)));
+        const char c = char(toolkit::dos::farByte(segment, std::uint16_t(size)));
         copy[size++] = c;
         return c;
     };
@@ -346,6 +317,12 @@ char* strchr(const char* text, int c) {
         if (*text == char(c)) return const_cast<char*>(text);
         if (*text == '\0') return nullptr;
     }
+}
+
+int strcmp(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
 }
 
 int strncmp(const char* a, const char* b, std::size_t count) {

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "dos_machine.h"
+
 namespace {
 
-// The keyboard service; false when the zero flag came back set.
-bool interrupt16(std::uint16_t& ax, std::uint16_t cx) {
-    std::uint8_t zero = 0;
-    asm volatile("int $0x16\n\tsetz %1" : "+a"(ax), "=qm"(zero) : "c"(cx) : "memory", "cc");
-    return zero == 0;
+using toolkit::dos::Registers;
+
+Registers callKeyboard(Registers r) {
+    return toolkit::dos::interrupt<toolkit::dos::keyboardServices>(r);
 }
 
 int hexValue(char c) {
@@ -28,32 +29,20 @@ std::uint16_t readWord(const char* text) {
 }
 
 void print(const char* text) {
-    unsigned length = 0;
+    std::uint16_t length = 0;
     while (text[length] != '\0') ++length;
-    std::uint16_t ax = 0x4000;
-    asm volatile("int $0x21"
-                 : "+a"(ax)
-                 : "b"(std::uint16_t(1)), "c"(std::uint16_t(length)),
-                   "d"(std::uint16_t(reinterpret_cast<std::uintptr_t>(text)))
-                 : "memory", "cc");
+    toolkit::dos::callDos(
+        {.ax = 0x4000, .bx = 1, .cx = length, .dx = toolkit::dos::offsetOf(text)});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::uint16_t ax = 0x0500;
-        interrupt16(ax, readWord(argv[i]));
-    }
+    for (int i = 1; i < argc; ++i) callKeyboard({.ax = 0x0500, .cx = readWord(argv[i])});
     if (argc > 1) return 0;
     int left = 0;
-    for (;;) {
-        std::uint16_t ax = 0x0100;
-        if (!interrupt16(ax, 0)) break;
-        ax = 0x0000;
-        interrupt16(ax, 0);
-        ++left;
-    }
+    // Function 01h sets the zero flag when no key waits.
+    for (; !callKeyboard({.ax = 0x0100}).zero; ++left) callKeyboard({.ax = 0x0000});
     char text[] = "keys left 00\r\n";
     text[10] = char('0' + left / 10);
     text[11] = char('0' + left % 10);

@@ -1,0 +1,61 @@
+// The machine's services as the DOS programs call them, the tools' DOS
+// layer and the DOS test helpers alike: a software interrupt with its
+// registers and flags, a byte of another segment, a near pointer's offset.
+#pragma once
+
+#include <cstdint>
+
+namespace toolkit::dos {
+
+// The registers an interrupt takes and gives, and the flags it answers in.
+struct Registers {
+    std::uint16_t ax = 0;
+    std::uint16_t bx = 0;
+    std::uint16_t cx = 0;
+    std::uint16_t dx = 0;
+    bool carry = false;
+    bool zero = false;
+};
+
+constexpr std::uint8_t dosServices = 0x21;
+constexpr std::uint8_t keyboardServices = 0x16;
+constexpr std::uint8_t videoServices = 0x10;
+
+template <std::uint8_t vector>
+Registers interrupt(Registers r) {
+    std::uint8_t carry = 0;
+    std::uint8_t zero = 0;
+    asm volatile("int %[vector]\n\tsetc %[carry]\n\tsetz %[zero]"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx),
+                   "+d"(r.dx), [carry] "=qm"(carry), [zero] "=qm"(zero)
+                 : [vector] "i"(vector)
+                 : "memory", "cc");
+    // cppcheck-suppress knownConditionTrueFalse ; set by the interrupt
+    r.carry = carry != 0;
+    // cppcheck-suppress knownConditionTrueFalse ; set by the interrupt
+    r.zero = zero != 0;
+    return r;
+}
+
+inline Registers callDos(Registers r) { return interrupt<dosServices>(r); }
+
+constexpr std::uint8_t high(std::uint16_t word) { return std::uint8_t(word >> 8U); }
+constexpr std::uint8_t low(std::uint16_t word) { return std::uint8_t(word & 0xFFU); }
+
+// A near pointer is the offset within the program's one segment.
+inline std::uint16_t offsetOf(const void* pointer) {
+    return std::uint16_t(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+// A byte of another segment: the environment block, the BIOS data, the
+// video memory.
+inline std::uint8_t farByte(std::uint16_t segment, std::uint16_t offset) {
+    std::uint8_t value = 0;
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+                 : "=q"(value)
+                 : "r"(segment), "r"(std::uint32_t(offset))
+                 : "memory");
+    return value;
+}
+
+}  // namespace toolkit::dos
