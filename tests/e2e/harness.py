@@ -81,9 +81,6 @@ UNREADABLE = Pinned(errno=75)  # EOVERFLOW
 UNREADABLE_REASON = b"Value too large for defined data type"
 
 
-def target_argv(argv, target=BUILD):
-    return target.argv(argv)
-
 UNSET = object()  # TZ not in the environment at all
 
 _TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -129,6 +126,15 @@ def preload(libraries, target=BUILD):
         # on the way (unshare, env, sh) cannot load the target's libraries.
         return {"QEMU_SET_ENV": ",".join(f"{name}={value}" for name, value in settings.items())}
     return settings
+
+
+def preload_instead(env, libraries, target=BUILD):
+    """Replaces the preloads of env with libraries; a clockshift run names
+    the set-clock stand-in first, so that its clock setters are the ones
+    found."""
+    for name in ("LD_PRELOAD", "LD_LIBRARY_PATH", "QEMU_SET_ENV"):
+        env.pop(name, None)
+    env.update(preload(libraries, target) if libraries else {})
 
 
 def inside(env):
@@ -293,12 +299,8 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
     in its place. The Windows programs run through wine.run_clockshift."""
     with clockshift_sandbox(NAMESPACE, refuse_with) as sandbox:
         env = environment(fake, tz, sandbox.env, target)
-        # The stand-in comes first, so that its clock setters are the ones found.
-        libraries = [target.standin_lib] if stand_in else []
-        libraries += clock_library(fake, target)
-        for name in ("LD_PRELOAD", "LD_LIBRARY_PATH", "QEMU_SET_ENV"):
-            env.pop(name, None)
-        env.update(preload(libraries, target) if libraries else {})
+        standin = [target.standin_lib] if stand_in else []
+        preload_instead(env, standin + clock_library(fake, target), target)
         command = script or target.argv([program or CLOCKSHIFT, *args])
         done = sandbox.run([*inside(env), *command], env, stdout_closed, timeout=20)
     if stdout_closed:

@@ -1,6 +1,7 @@
 """Each tool's name, version and build date, read from the tool's own
-identity.h, and the makers' notice from toolkit/notice.h: the texts the
-tests expect come from where the programs take them."""
+identity.h, the makers' notice from toolkit/notice.h and the cross
+architectures from cmake/architectures.tsv: what the tests expect comes
+from where the programs and the build take it."""
 
 import codecs
 import os
@@ -37,6 +38,14 @@ def banner_line(tool, name=None):
     identity = TOOLS[tool]
     return (f"{name if name is not None else identity['TOOL_NAME']} version "
             f"{identity['TOOL_VERSION']} compiled {identity['TOOL_BUILD_DATE']}").encode()
+
+
+def architectures():
+    """The cross architectures, each a dict of the table's fields."""
+    with open(os.path.join(_TOP, "cmake", "architectures.tsv")) as f:
+        return [dict(zip(("debian", "triplet", "multiarch", "qemu", "machine"),
+                         line.rstrip("\n").split("\t")))
+                for line in f if line.strip() and not line.startswith("#")]
 
 
 def project_version():

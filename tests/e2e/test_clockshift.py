@@ -10,8 +10,8 @@ import tempfile
 import time
 import unittest
 
-from harness import (CLOCKSHIFT, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
-                     run_clockshift, script_path, target_argv)
+from harness import (BUILD, CLOCKSHIFT, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
+                     run_clockshift, script_path)
 
 BANNER = banner("clockshift", b"\n", name="clockshi")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
@@ -203,7 +203,7 @@ class ClockForwardExample(unittest.TestCase):
         os.chmod(folder, 0o755)  # the namespace's user is not root
         sudo = os.path.join(folder, "sudo")
         with open(sudo, "w") as f:
-            f.write(FAKE_SUDO.format(emulator=" ".join(map(shlex.quote, target_argv([])))))
+            f.write(FAKE_SUDO.format(emulator=" ".join(map(shlex.quote, BUILD.argv([])))))
         os.chmod(sudo, 0o755)
         env = f"PATH={folder}:/usr/bin:/bin CLOCKSHIFT={shlex.quote(CLOCKSHIFT)} SUDO_ALLOWS={allows}"
         script = ["sh", "-c", f'{env} exec sh "$0"', script_path("clock-forward.sh")]

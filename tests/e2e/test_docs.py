@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import SUNDIAL, environment, target_argv
+from harness import BUILD, SUNDIAL, environment
 
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Blocks that are no script: a sudoers rule, the crontab line, which Cron
@@ -99,7 +99,7 @@ class Cron(unittest.TestCase):
             return os.path.exists(copied)
 
     def test_the_crontab_line_copies_outside_working_hours_only(self):
-        program = " ".join(map(shlex.quote, target_argv([SUNDIAL])))
+        program = " ".join(map(shlex.quote, BUILD.argv([SUNDIAL])))
         with tempfile.TemporaryDirectory() as scratch:
             failing = os.path.join(scratch, "failing")
             with open(failing, "w") as f:

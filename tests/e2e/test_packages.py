@@ -13,6 +13,8 @@ import tempfile
 import unittest
 import zipfile
 
+from identity import architectures  # reads no environment
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PACKAGES = os.path.join(ROOT, "build", "packages")
 WORK = os.path.join(PACKAGES, "test")
@@ -22,14 +24,6 @@ WORK = os.path.join(PACKAGES, "test")
 # what it unpacked.
 harness = wine = dos = None
 ARCHIVE = ZIP = TOP = DEB = HOST = DOS_ZIP = None
-
-
-def architectures():
-    """The cross architectures, as cmake/architectures.tsv lists them."""
-    with open(os.path.join(ROOT, "cmake", "architectures.tsv")) as f:
-        return [dict(zip(("debian", "triplet", "multiarch", "qemu", "machine"),
-                         line.rstrip("\n").split("\t")))
-                for line in f if line.strip() and not line.startswith("#")]
 
 
 def host_multiarch():

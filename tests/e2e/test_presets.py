@@ -6,19 +6,16 @@ import os
 import re
 import unittest
 
+from identity import architectures
+
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-
-
-def architectures():
-    with open(os.path.join(TOP, "cmake", "architectures.tsv")) as f:
-        return [line.split("\t")[0] for line in f if line.strip() and not line.startswith("#")]
 
 
 class ArchitectureTable(unittest.TestCase):
     def test_the_presets_name_each_architecture_of_the_table_and_no_other(self):
         with open(os.path.join(TOP, "CMakePresets.json")) as f:
             presets = json.load(f)
-        table = architectures()
+        table = [arch["debian"] for arch in architectures()]
         self.assertGreater(len(table), 0)
         for kind, prefixes in (("configurePresets", ("cross", "package")),
                                ("buildPresets", ("cross", "package")),

@@ -10,9 +10,9 @@ import time
 import unittest
 
 import terminal
-from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE,
+from harness import (BUILD, DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE,
                      UNREADABLE_REASON, UNSET, Pinned, banner, check_script, environment, run,
-                     run_script, script_path, target_argv)
+                     run_script, script_path)
 from identity import FIRST_PROMPT, LAST_PROMPT
 
 BANNER = banner("sundial", b"\r\n")
@@ -276,7 +276,7 @@ class WhatIsATerminal(unittest.TestCase):
         master, slave = terminal.open_terminal()
         with tempfile.TemporaryFile() as err:
             proc = subprocess.Popen(
-                [*target_argv([SUNDIAL])], stdin=slave, stdout=subprocess.DEVNULL, stderr=err,
+                BUILD.argv([SUNDIAL]), stdin=slave, stdout=subprocess.DEVNULL, stderr=err,
                 env=environment(TUESDAY_1015, UNSET, {}), start_new_session=True,
                 preexec_fn=lambda: (terminal.take_as_controlling_terminal(),
                                     signal.signal(signal.SIGHUP, signal.SIG_IGN)))

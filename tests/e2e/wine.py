@@ -18,7 +18,7 @@ import termios
 import time
 
 import terminal
-from harness import UNSET, Target, inside, preload, script_path
+from harness import UNSET, Target, inside, preload, preload_instead, script_path
 from sandbox import WINE_NAMESPACE, clockshift_sandbox
 
 SUNDIAL = os.environ["SUNDIAL_EXE"]
@@ -347,11 +347,8 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
         if wine_path is not None:
             extra["WINEPATH"] = wine_path
         env = environment(fake, extra, prefix=clockshift_prefix())
-        # The stand-in comes first, so that its clock setters are the ones found.
-        libraries = [HOST.standin_lib] + ([HOST.faketime_lib] if fake is not None else [])
-        for name in ("LD_PRELOAD", "LD_LIBRARY_PATH"):
-            env.pop(name, None)
-        env.update(preload(libraries, HOST))
+        clock = [HOST.faketime_lib] if fake is not None else []
+        preload_instead(env, [HOST.standin_lib, *clock], HOST)
         line = command or " ".join([windows_path(CLOCKSHIFT), *args])
         if console:
             return _clockshift_in_console(sandbox, env, code_file, line, tz)
