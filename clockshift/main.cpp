@@ -32,6 +32,12 @@ constexpr const char* notWholeNumberFormat =
 constexpr const char* unsettledFormat =
     "clockshift: the system clock was changed, but setting it again failed: %s; it may be an "
     "hour off\n";
+constexpr const char* skippedFormat =
+    "clockshift: the system clock was not changed: %02d/%02d/%4d %02d:%02d:%02d does not exist "
+    "here: the system's daylight change skips it\n";
+constexpr const char* reportLostFormat =
+    "clockshift: the system clock was changed, but the report of it was lost: standard output "
+    "could not be written\n";
 constexpr const char* refusedForRightsFormat =
     "clockshift: the system clock was not changed: %s; setting the clock needs administrator "
     "rights\n";
@@ -96,11 +102,18 @@ int reportArgument(clockshift::Argument argument, const char* typed, const char*
     }
 }
 
+// The system's zone skips the hour the reading falls in (its daylight
+// change): it would set another hour than the one reported.
+int reportSkipped(const toolkit::ClockDate& date, const toolkit::ClockTime& time) {
+    toolkit::errorPrintf(skippedFormat, date.month, date.day, date.year, time.hours, time.minutes,
+                         time.seconds);
+    return 0;
+}
+
 // A clock that moved at the first setting but not at the second, which
 // makes it exact across a daylight change: the shift took effect.
-int reportUnsettled(const toolkit::SetClockOutcome& outcome, std::int16_t hours) {
+void reportUnsettled(const toolkit::SetClockOutcome& outcome) {
     toolkit::errorPrintf(unsettledFormat, outcome.reason);
-    return std::uint8_t(hours);
 }
 
 }  // namespace
@@ -123,16 +136,21 @@ int main(int argc, char** argv) {
     if (!reading.read) return reportUnreadable(reading.reason);
     printReading(currentFormat, date, time);
     const clockshift::Shift shift = clockshift::shiftReading(date, time, hours);
-    if (shift == clockshift::Shift::done) printReading(adjustedFormat, date, time);
-    // The reading lines show before the clock moves.
-    toolkit::flushOutput();
+    // The reading shows before the clock moves.
+    const bool currentShown = toolkit::flushOutput();
     if (shift != clockshift::Shift::done) return reportOutOfRange(shift, date);
 
     const toolkit::SetClockOutcome outcome = toolkit::setClock(date, time);
     switch (outcome.setting) {
-    case toolkit::ClockSetting::taken: break;
-    case toolkit::ClockSetting::unsettled: return reportUnsettled(outcome, hours);
+    case toolkit::ClockSetting::taken:
+    case toolkit::ClockSetting::unsettled: break;
+    case toolkit::ClockSetting::skipped: return reportSkipped(date, time);
     default: return reportRefusal(outcome);
     }
+    // Only a reading the clock took is reported as adjusted.
+    printReading(adjustedFormat, date, time);
+    const bool adjustedShown = toolkit::flushOutput();
+    if (outcome.setting == toolkit::ClockSetting::unsettled) reportUnsettled(outcome);
+    if (!currentShown || !adjustedShown) toolkit::errorPrintf("%s", reportLostFormat);
     return std::uint8_t(hours);
 }

@@ -8,7 +8,7 @@ namespace clockshift {
 namespace {
 
 constexpr int firstYear = 1980;
-constexpr int lastYear = 2099;
+constexpr int lastYear = toolkit::lastClockYear;
 constexpr std::int64_t secondsPerHour = 3600;
 
 constexpr toolkit::ClockDate firstDay{.year = firstYear, .day = 1, .month = 1};

@@ -20,6 +20,8 @@ constexpr Wrapping secondsPerLeapBlock = 1461 * secondsPerDay;
 constexpr Wrapping hoursPerLeapBlock = 1461 * hoursPerDay;
 constexpr Wrapping hoursPerLeapYear = 366 * hoursPerDay;
 constexpr Wrapping hoursPerCommonYear = 365 * hoursPerDay;
+constexpr const char* pastTheLastYear = "its date is past 2099, where the tools' calendar ends";
+
 // 1970-01-01 to 1980-01-01.
 constexpr Wrapping secondsBefore1980 = 315532800;
 
@@ -252,7 +254,9 @@ ClockReading readCalendarSeconds(CalendarSeconds& now) {
     ClockDate date{};
     ClockTime time{};
     const ClockReading reading = readClock(date, time);
-    if (reading.read) now = clockToCalendarSeconds(date, time);
+    if (!reading.read) return reading;
+    if (date.year > lastClockYear) return {.read = false, .reason = pastTheLastYear};
+    now = clockToCalendarSeconds(date, time);
     return reading;
 }
 

@@ -54,6 +54,7 @@ enum class ClockSetting {
     refused,
     refusedForRights,  // the process may not set the clock
     unsettled,         // taken, but a second setting the system needs failed
+    skipped,           // a reading the system's own daylight change skips
 };
 
 struct SetClockOutcome {
@@ -66,6 +67,10 @@ struct ClockReading {
     bool read = false;
     const char* reason = nullptr;  // the system's own words, when not read
 };
+
+// The last year the conversions hold: every fourth year is a leap year up
+// to it, and a DOS clock runs on to 2107.
+constexpr int lastClockYear = 2099;
 
 constexpr ZoneSettings defaultZone{
     .offsetSeconds = 18000, .daylight = true, .standardName = "EST", .daylightName = "EDT"};
@@ -86,6 +91,8 @@ TimeFields breakDownLocal(CalendarSeconds t);
 // show or use a made-up one.
 ClockReading readClock(ClockDate& date, ClockTime& time);
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time);
+// A reading past lastClockYear counts as none: its conversions would give
+// another date without a word.
 ClockReading readCalendarSeconds(CalendarSeconds& now);
 
 }  // namespace toolkit

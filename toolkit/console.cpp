@@ -77,7 +77,7 @@ void errorPrintf(const char* format, ...) {
     va_end(args);
 }
 
-void flushOutput() { platform::flushOutput(); }
+bool flushOutput() { return platform::flushOutput(); }
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate) {
     if (channel == Channel::console)

@@ -21,8 +21,9 @@ InvocationName invocationName(const char* programPath);
 [[gnu::format(printf, 1, 2)]] void errorPrintf(const char* format, ...);
 
 // Hands what standard output holds to the system now, before a step that
-// may not come back (setting the clock).
-void flushOutput();
+// may not come back (setting the clock); false when some of what was
+// written to it so far was lost.
+bool flushOutput();
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
 

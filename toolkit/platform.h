@@ -13,7 +13,9 @@ namespace toolkit::platform {
 // The local wall-clock reading of now, date and time from one instant;
 // nullptr, or the system's reason when it cannot give one.
 const char* readWallClock(ClockDate& date, ClockTime& time);
-// Sets the system clock to the local wall-clock reading given.
+// Sets the system clock to the local wall-clock reading given. A reading
+// that the system's zone skips is refused (skipped); one that it holds
+// twice is taken in the daylight state that the clock shows now.
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time);
 
 // printf-style output straight to the console. The text is in the
@@ -23,8 +25,10 @@ void consoleVprintf(const char* format, std::va_list args);
 // the same text as the console does when they are a console.
 void outputVprintf(const char* format, std::va_list args);
 void errorVprintf(const char* format, std::va_list args);
-// Hands what standard output holds to the system now.
-void flushOutput();
+// Hands what standard output holds to the system now; false when some of
+// what was written to it so far was lost (a full disk), but not when its
+// reader has gone.
+bool flushOutput();
 // One key press from the console, without echo; returns at once when the
 // process has no terminal. The prompt, already shown, is shown again when
 // the process resumes after a stop (Ctrl-Z).

@@ -52,11 +52,18 @@ constexpr std::uint16_t isConsoleInput = 0x01;
 constexpr char controlC = 0x03;
 constexpr int interruptedExitCode = 255;
 
+// Set once a write to standard output wrote less than it was given (a
+// full disk).
+bool outputLost = false;
+
 void writeTo(std::uint16_t handle, const char* text, std::size_t length) {
     while (length > 0) {
         const Registers done = callDos(
             {.ax = writeHandle, .bx = handle, .cx = std::uint16_t(length), .dx = offsetOf(text)});
-        if (done.carry || done.ax == 0) return;
+        if (done.carry || done.ax == 0) {
+            if (handle == standardOutput) outputLost = true;
+            return;
+        }
         text += done.ax;
         length -= done.ax;
     }
@@ -189,7 +196,7 @@ void errorVprintf(const char* format, std::va_list args) {
 }
 
 // Nothing is held back: each text goes to DOS as it is formatted.
-void flushOutput() {}
+bool flushOutput() { return !outputLost; }
 
 // Where DOS handles Ctrl-C (interrupt 23h) it ends the program, and a
 // batch file asks whether to end too; where it does not, as DOSBox, the

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "format.h"
 #include "platform.h"
@@ -228,6 +229,43 @@ SetClockOutcome refusal(int error) {
             .reason = std::strerror(error)};
 }
 
+tm brokenDown(const ClockDate& date, const ClockTime& time) {
+    tm local{};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_hour = time.hours;
+    local.tm_min = time.minutes;
+    local.tm_sec = time.seconds;
+    return local;
+}
+
+// Whether the instant reads in the system's zone as the reading asked for.
+bool givesBack(const tm& asked, time_t seconds) {
+    tm back{};
+    if (localtime_r(&seconds, &back) == nullptr) return false;
+    return back.tm_year == asked.tm_year && back.tm_mon == asked.tm_mon &&
+           back.tm_mday == asked.tm_mday && back.tm_hour == asked.tm_hour &&
+           back.tm_min == asked.tm_min && back.tm_sec == asked.tm_sec;
+}
+
+// Whether the clock shows daylight time now: 1, 0, or -1 when unknown.
+int daylightNow() {
+    timespec now{};
+    tm local{};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || localtime_r(&now.tv_sec, &local) == nullptr)
+        return -1;
+    return local.tm_isdst;
+}
+
+// Set once a write to standard output failed for another reason than a
+// reader that has gone, which only ends the report early.
+bool outputLost = false;
+
+void noteOutputError() {
+    if (errno != EPIPE) outputLost = true;
+}
+
 }  // namespace
 
 const char* readWallClock(ClockDate& date, ClockTime& time) {
@@ -250,20 +288,24 @@ const char* readWallClock(ClockDate& date, ClockTime& time) {
 }
 
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
-    tm local{};
-    local.tm_year = date.year - 1900;
-    local.tm_mon = date.month - 1;
-    local.tm_mday = date.day;
-    local.tm_hour = time.hours;
-    local.tm_min = time.minutes;
-    local.tm_sec = time.seconds;
-    local.tm_isdst = -1;  // the system decides whether daylight time applies
-    errno = 0;
-    const time_t seconds = mktime(&local);
-    if (seconds == time_t(-1) && errno != 0) return refusal(errno);
-    const timespec instant{seconds, long(time.hundredths) * nanosecondsPerHundredth};
-    if (clock_settime(CLOCK_REALTIME, &instant) != 0) return refusal(errno);
-    return {.setting = ClockSetting::taken};
+    const tm asked = brokenDown(date, time);
+    const int daylight = daylightNow();
+    // mktime moves a reading that the zone skips to another hour, and of
+    // one that it holds twice takes the state its tm_isdst names: the state
+    // the clock is in now comes first, and a reading that no state gives
+    // back is one the zone skips.
+    for (const int isDaylight : {daylight, daylight > 0 ? 0 : 1, -1}) {
+        tm local = asked;
+        local.tm_isdst = isDaylight;
+        errno = 0;
+        const time_t seconds = mktime(&local);
+        if (seconds == time_t(-1) && errno != 0) return refusal(errno);
+        if (!givesBack(asked, seconds)) continue;
+        const timespec instant{seconds, long(time.hundredths) * nanosecondsPerHundredth};
+        if (clock_settime(CLOCK_REALTIME, &instant) != 0) return refusal(errno);
+        return {.setting = ClockSetting::taken};
+    }
+    return {.setting = ClockSetting::skipped};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
@@ -277,11 +319,16 @@ void consoleVprintf(const char* format, std::va_list args) {
     if (lineEnds.carriageReturnHeld) writeAll(STDERR_FILENO, "\r", 1);
 }
 
-void outputVprintf(const char* format, std::va_list args) { std::vprintf(format, args); }
+void outputVprintf(const char* format, std::va_list args) {
+    if (std::vprintf(format, args) < 0) noteOutputError();
+}
 
 void errorVprintf(const char* format, std::va_list args) { std::vfprintf(stderr, format, args); }
 
-void flushOutput() { std::fflush(stdout); }
+bool flushOutput() {
+    if (std::fflush(stdout) != 0) noteOutputError();
+    return !outputLost;
+}
 
 void readOneKey(const char* prompt) {
     const int descriptor = terminalDescriptor();

@@ -8,6 +8,7 @@
 #define _CRT_SECURE_NO_WARNINGS  // NOLINT(bugprone-reserved-identifier): the C runtime's name
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,12 +152,20 @@ void writeFormatted(HANDLE handle, const char* format, std::va_list args) {
 // Standard output or error: a console gets the text as above; a file or a
 // pipe gets it through the C runtime, in its text mode, so that lines end
 // in CR LF as every Windows program's do.
+// Set once a write to standard output failed for another reason than a
+// reader that has gone, which only ends the report early.
+bool outputLost = false;
+
+void noteOutputError(const std::FILE* stream) {
+    if (stream == stdout && errno != EPIPE) outputLost = true;
+}
+
 void writeStandard(DWORD which, std::FILE* stream, const char* format, std::va_list args) {
     const HANDLE handle = GetStdHandle(which);
     if (isConsole(handle))
         writeFormatted(handle, format, args);
-    else
-        std::vfprintf(stream, format, args);
+    else if (std::vfprintf(stream, format, args) < 0)
+        noteOutputError(stream);
 }
 
 // What a key wait must put back on every way out, Ctrl-C included: the
@@ -216,6 +225,22 @@ const char* systemMessage(DWORD error) {
     return message;
 }
 
+bool isSameReading(const SYSTEMTIME& asked, const SYSTEMTIME& back) {
+    return back.wYear == asked.wYear && back.wMonth == asked.wMonth && back.wDay == asked.wDay &&
+           back.wHour == asked.wHour && back.wMinute == asked.wMinute &&
+           back.wSecond == asked.wSecond;
+}
+
+// A reading that the system's zone skips converts to an instant that
+// reads as another hour.
+bool isSkipped(const SYSTEMTIME& local) {
+    SYSTEMTIME universal{};
+    SYSTEMTIME back{};
+    return TzSpecificLocalTimeToSystemTime(nullptr, &local, &universal) != 0 &&
+           SystemTimeToTzSpecificLocalTime(nullptr, &universal, &back) != 0 &&
+           !isSameReading(local, back);
+}
+
 SetClockOutcome refusal(DWORD error) {
     const bool lacksRights = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED;
     return {.setting = lacksRights ? ClockSetting::refusedForRights : ClockSetting::refused,
@@ -247,6 +272,7 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     local.wMinute = time.minutes;
     local.wSecond = time.seconds;
     local.wMilliseconds = WORD(time.hundredths * millisecondsPerHundredth);
+    if (isSkipped(local)) return {.setting = ClockSetting::skipped};
     // SetLocalTime enables the system-time privilege itself when the token
     // holds it. It converts with the daylight setting in force before the
     // change, so a second call is needed when the change crosses one.
@@ -268,7 +294,10 @@ void errorVprintf(const char* format, std::va_list args) {
     writeStandard(STD_ERROR_HANDLE, stderr, format, args);
 }
 
-void flushOutput() { std::fflush(stdout); }
+bool flushOutput() {
+    if (std::fflush(stdout) != 0) noteOutputError(stdout);
+    return !outputLost;
+}
 
 void readOneKey([[maybe_unused]] const char* prompt) {
     const HANDLE input = openConsole(L"CONIN$");

@@ -299,11 +299,12 @@ def check_script(test, script, cases):
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
-                   program=None, script=None, target=BUILD):
+                   program=None, script=None, target=BUILD, stdout_full=False):
     """Runs clockshift in the clockshift sandbox, every set-clock call
     caught by the stand-in unless stand_in is False. Returns the run, with
     the instants the program asked for as (seconds, nanoseconds) pairs. With
-    stdout_closed, standard output is a pipe whose reader has gone.
+    stdout_closed, standard output is a pipe whose reader has gone; with
+    stdout_full, /dev/full.
     program: another clockshift than the build's (an installed or packaged
     one). script: an argv that runs clockshift itself (sh and an example),
     in its place. The Windows programs run through wine.run_clockshift."""
@@ -312,7 +313,8 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         standin = [target.standin_lib] if stand_in else []
         preload_instead(env, standin + clock_library(fake, target), target)
         command = script or target.argv([program or CLOCKSHIFT, *args])
-        done = sandbox.run([*inside(env), *command], env, stdout_closed, timeout=20)
-    if stdout_closed:
+        done = sandbox.run([*inside(env), *command], env, stdout_closed, timeout=20,
+                           stdout_full=stdout_full)
+    if stdout_closed or stdout_full:
         done.stdout = b""
     return done, done.requests

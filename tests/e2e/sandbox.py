@@ -53,22 +53,25 @@ class Sandbox:
                     written.append(int(size))
         return requests, written
 
-    def run(self, argv, env, stdout_closed=False, timeout=60):
+    def run(self, argv, env, stdout_closed=False, timeout=60, stdout_full=False):
         """Runs argv in the namespace: standard output to a file, as a
-        user's redirection would have it, or a pipe whose reader has gone;
-        standard error to a file (Wine's background processes would hold a
-        pipe open)."""
+        user's redirection would have it, a pipe whose reader has gone, or
+        with stdout_full /dev/full, which takes nothing; standard error to a
+        file (Wine's background processes would hold a pipe open)."""
         argv = [*self.namespace, "--", *argv]
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            writer = None
             if stdout_closed:
                 reader, writer = os.pipe()
                 os.close(reader)
+            elif stdout_full:
+                writer = os.open("/dev/full", os.O_WRONLY)
             try:
-                done = subprocess.run(argv, env=env, stdout=writer if stdout_closed else out,
+                done = subprocess.run(argv, env=env, stdout=out if writer is None else writer,
                                       stderr=err, timeout=timeout, stdin=subprocess.DEVNULL,
                                       start_new_session=True)
             finally:
-                if stdout_closed:
+                if writer is not None:
                     os.close(writer)
             out.seek(0)
             err.seek(0)

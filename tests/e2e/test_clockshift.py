@@ -4,6 +4,7 @@ Every run is inside an unprivileged user namespace, and but for the one
 test of a real refusal every set-clock call goes to the test's stand-in.
 """
 
+import calendar
 import os
 import shlex
 import tempfile
@@ -40,6 +41,11 @@ def lines(current, adjusted):
     return BANNER + f"Current:  {current}\nAdjusted: {adjusted}\n".encode()
 
 
+def current_only(current):
+    """Standard output of a run whose new reading the clock did not take."""
+    return BANNER + f"Current:  {current}\n".encode()
+
+
 class Shift(unittest.TestCase):
     def check(self, hours, fake, tz, current, adjusted, code):
         done, requests = run_clockshift([hours], fake=fake, tz=tz)
@@ -47,8 +53,9 @@ class Shift(unittest.TestCase):
         self.assertEqual(done.stderr, b"")
         self.assertEqual(done.returncode, code)
         self.assertEqual(len(requests), 1)
-        # Both lines were out before the clock moved.
-        self.assertEqual(done.stdout_at_set, [len(done.stdout)])
+        # The reading was out before the clock moved, the adjusted one only
+        # after the clock took it.
+        self.assertEqual(done.stdout_at_set, [len(lines(current, adjusted).split(b"Adjusted")[0])])
         seconds, nanoseconds = requests[0]
         self.assertEqual(nanoseconds, 0)  # hundredths cleared
         self.assertEqual(wall_clock(seconds, tz), adjusted)
@@ -186,6 +193,15 @@ class ClosedOutput(unittest.TestCase):
         done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", stdout_closed=True)
         self.assertEqual((done.returncode, done.stderr, len(requests)), (2, b"", 1))
 
+    def test_a_report_that_cannot_be_written_is_said_lost_and_the_shift_stands(self):
+        done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", tz="GMT0",
+                                        stdout_full=True)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stderr, b"clockshift: the system clock was changed, but the report "
+                         b"of it was lost: standard output could not be written\n")
+        self.assertEqual([wall_clock(seconds, "GMT0") for seconds, _ in requests],
+                         ["12/22/2026 12:15:00"])
+
 
 # sudo as the tests stand it in: a rule lets the user run clockshift when
 # SUDO_ALLOWS is yes; otherwise sudo fails with 1, as the real one does.
@@ -226,6 +242,105 @@ class ClockForwardExample(unittest.TestCase):
         self.assertTrue(done.stderr.endswith(b"administrator rights\nthe clock was not moved\n"))
 
 
+def pinned(utc):
+    """The clock pinned at a UTC reading, "YYYY-MM-DD HH:MM:SS"."""
+    return Pinned(calendar.timegm(time.strptime(utc, "%Y-%m-%d %H:%M:%S")))
+
+
+def wall_clock_in_zone(seconds, tz):
+    """The local reading of an instant with the system's name of its zone,
+    which tells the two passes of a repeated hour apart."""
+    saved = os.environ.get("TZ")
+    try:
+        use_zone(tz)
+        return time.strftime("%m/%d/%Y %H:%M:%S %Z", time.localtime(seconds))
+    finally:
+        use_zone(saved)
+
+
+def skips(reading):
+    return ("skipped", reading)
+
+
+# The change days of the system's zone: the clock at a UTC instant, the
+# hours asked, and what the clock was set to (its local reading and zone
+# name), or the reading that the change skips and clockshift refuses.
+US_CHANGE_DAYS = [
+    ("2026-03-08 05:59:59", 1, "03/08/2026 01:59:59 EST"),
+    ("2026-03-08 06:59:59", 0, "03/08/2026 01:59:59 EST"),
+    ("2026-03-08 06:00:00", 1, skips("03/08/2026 02:00:00")),
+    ("2026-03-08 06:30:00", 1, skips("03/08/2026 02:30:00")),
+    ("2026-03-08 07:30:00", -1, skips("03/08/2026 02:30:00")),
+    ("2026-03-08 07:00:00", 0, "03/08/2026 03:00:00 {daylight}"),
+    ("2026-03-08 08:00:00", -1, "03/08/2026 03:00:00 {daylight}"),
+    ("2026-11-01 04:59:59", 1, "11/01/2026 01:59:59 {daylight}"),
+    ("2026-11-01 04:30:00", 1, "11/01/2026 01:30:00 {daylight}"),
+    # Inside the repeated hour a shift of 0 keeps the pass it is in.
+    ("2026-11-01 05:30:00", 0, "11/01/2026 01:30:00 {daylight}"),
+    ("2026-11-01 06:30:00", 0, "11/01/2026 01:30:00 EST"),
+    ("2026-11-01 05:30:00", 1, "11/01/2026 02:30:00 EST"),
+    ("2026-11-01 07:00:00", -1, "11/01/2026 01:00:00 EST"),
+    ("2026-11-01 07:30:00", -1, "11/01/2026 01:30:00 EST"),
+]
+CHANGE_DAYS = {
+    "EST5EDT,M3.2.0,M11.1.0": [(utc, hours, set_to.format(daylight="EDT") if isinstance(set_to, str)
+                                else set_to) for utc, hours, set_to in US_CHANGE_DAYS],
+    "EST5<-04>,M3.2.0,M11.1.0": [(utc, hours, set_to.format(daylight="-04")
+                                  if isinstance(set_to, str) else set_to)
+                                 for utc, hours, set_to in US_CHANGE_DAYS],
+    "America/New_York": [(utc, hours, set_to.format(daylight="EDT") if isinstance(set_to, str)
+                          else set_to) for utc, hours, set_to in US_CHANGE_DAYS],
+    "Europe/Berlin": [
+        ("2026-03-29 00:59:59", 0, "03/29/2026 01:59:59 CET"),
+        ("2026-03-29 00:00:00", 1, skips("03/29/2026 02:00:00")),
+        ("2026-03-29 00:30:00", 1, skips("03/29/2026 02:30:00")),
+        ("2026-03-29 01:30:00", -1, skips("03/29/2026 02:30:00")),
+        ("2026-03-29 02:00:00", -1, "03/29/2026 03:00:00 CEST"),
+        ("2026-10-24 23:30:00", 1, "10/25/2026 02:30:00 CEST"),
+        ("2026-10-25 00:30:00", 0, "10/25/2026 02:30:00 CEST"),
+        ("2026-10-25 01:30:00", 0, "10/25/2026 02:30:00 CET"),
+        ("2026-10-25 00:30:00", 1, "10/25/2026 03:30:00 CET"),
+        ("2026-10-25 02:30:00", -1, "10/25/2026 02:30:00 CET"),
+    ],
+    # The tools read this TZ as their default zone, whose own daylight rule
+    # starts on 5 April 2026 as well: the shifts there are theirs.
+    "Australia/Sydney": [
+        ("2026-10-03 15:59:59", 0, "10/04/2026 01:59:59 AEST"),
+        ("2026-10-03 15:00:00", 1, skips("10/04/2026 02:00:00")),
+        ("2026-10-03 15:30:00", 1, skips("10/04/2026 02:30:00")),
+        ("2026-10-03 16:30:00", -1, skips("10/04/2026 02:30:00")),
+        ("2026-04-04 14:30:00", 1, "04/05/2026 03:30:00 AEST"),
+        ("2026-04-04 15:30:00", 0, "04/05/2026 01:30:00 AEDT"),
+        ("2026-04-04 16:30:00", 0, "04/05/2026 01:30:00 AEDT"),
+        ("2026-04-04 17:30:00", -1, "04/05/2026 01:30:00 AEDT"),
+    ],
+}
+
+
+class ChangeDays(unittest.TestCase):
+    """The system's zone skips an hour and repeats one: clockshift reports
+    as adjusted only a reading that the clock took, as it reads there."""
+
+    def test_the_adjusted_reading_is_the_one_the_clock_took(self):
+        for tz, cases in CHANGE_DAYS.items():
+            for utc, hours, set_to in cases:
+                with self.subTest(tz=tz, utc=utc, hours=hours):
+                    now = pinned(utc)
+                    done, requests = run_clockshift([str(hours)], fake=now, tz=tz)
+                    current = wall_clock(now.seconds, tz)
+                    if isinstance(set_to, tuple):
+                        self.assertEqual((done.returncode, requests), (0, []))
+                        self.assertEqual(done.stdout, current_only(current))
+                        self.assertEqual(done.stderr, OUTSIDE + set_to[1].encode()
+                                         + b" does not exist here: the system's daylight change "
+                                         b"skips it\n")
+                        continue
+                    self.assertEqual(done.returncode, hours & 0xFF)
+                    self.assertEqual(done.stderr, b"")
+                    self.assertEqual([wall_clock_in_zone(s, tz) for s, _ in requests], [set_to])
+                    self.assertEqual(done.stdout, lines(current, set_to.rsplit(" ", 1)[0]))
+
+
 class Refusal(unittest.TestCase):
     def test_a_refused_clock_is_reported_and_ends_with_zero(self):
         for error, reason in ((1, b"Operation not permitted; setting the clock needs administrator rights"),
@@ -234,7 +349,7 @@ class Refusal(unittest.TestCase):
             with self.subTest(error=error):
                 done, requests = run_clockshift(["3"], fake="2026-12-22 10:15:00", refuse_with=error)
                 self.assertEqual(done.returncode, 0)
-                self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 13:15:00"))
+                self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
                 self.assertEqual(done.stderr,
                                  b"clockshift: the system clock was not changed: " + reason + b"\n")
                 self.assertEqual(len(requests), 1)
@@ -245,7 +360,7 @@ class Refusal(unittest.TestCase):
         done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", stand_in=False)
         self.assertEqual(done.returncode, 0)
         self.assertEqual(requests, [])
-        self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 12:15:00"))
+        self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"Operation not permitted; setting the clock needs administrator rights\n")
 

@@ -130,6 +130,25 @@ class Clockshift(unittest.TestCase):
         self.assertEqual(requests(result), [("date", 2026, 12, 22)])
 
 
+class PastTheLastYear(unittest.TestCase):
+    def test_a_reading_past_2099_is_none_the_tools_can_use(self):
+        # A DOS clock runs on to 2107; the conversions hold up to 2099.
+        past = "cannot read the system clock: its date is past 2099, where the tools' c"
+        for fake in ("2100-01-01 00:00:00", "2107-12-31 12:00:00"):
+            with self.subTest(fake=fake):
+                result = dos.run(["RECORD", "SCREEN 50", "sundial /Q /W", CODE, "dstflag", CODE,
+                                  "clockshi 1", CODE, "RECORD D > REC.TXT",
+                                  "SCREEN SCREEN.TXT"], fake)
+                self.assertEqual(result.codes, [255, 255, 0])
+                screen = result.screen()
+                self.assertIn("sundial: " + past, screen)
+                self.assertIn("dstflag: " + past, screen)
+                self.assertIn("clockshift: the system clock was not changed: "
+                              + fake[5:7] + "/" + fake[8:10] + "/" + fake[:4]
+                              + " is outside 1980 to 2099", screen)
+                self.assertEqual(requests(result), [])
+
+
 class Console(unittest.TestCase):
     def test_the_name_comes_from_the_path(self):
         result = dos.run(["SCREEN 50", "T\\longerna /H", "SET PATH=C:\\T", "longerna /H",

@@ -2,7 +2,7 @@
 
 import unittest
 
-from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, UNREADABLE, UNREADABLE_REASON, UNSET,
+from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET,
                      banner, check_script, run)
 
 BANNER = banner("dstflag", b"\r\n")
@@ -41,6 +41,15 @@ class Answer(unittest.TestCase):
         self.assertEqual((result.code, result.console), (255, BANNER))
         self.assertEqual(result.stderr,
                          b"dstflag: cannot read the system clock: " + UNREADABLE_REASON + b"\n")
+
+    def test_a_reading_past_2099_gives_no_answer(self):
+        # 2100-01-01 00:00 and 2107-12-31, DOS's last year.
+        for fake in (Pinned(4102444800), Pinned(4354732800)):
+            with self.subTest(fake=fake):
+                result = run([DSTFLAG], fake=fake, tz="GMT0")
+                self.assertEqual((result.code, result.console), (255, BANNER))
+                self.assertEqual(result.stderr, b"dstflag: cannot read the system clock: its date "
+                                 b"is past 2099, where the tools' calendar ends\n")
 
     def test_zone_without_daylight_does_not_change_the_answer(self):
         for tz in (UNSET, "GMT0", "CET-1CEST"):

@@ -172,10 +172,18 @@ class ClockReading(unittest.TestCase):
                                  b"sundial: cannot read the system clock: " + UNREADABLE_REASON
                                  + b"\n")
 
-    def test_the_last_second_of_the_year_32767_is_a_reading(self):
-        # Past 2099 every field is wrong, but the reading is the system's.
-        result = run([SUNDIAL, "/Q", "/Y"], fake=Pinned(971890963199), tz="GMT0")
-        self.assertEqual((result.code, result.stderr), (109, b""))
+    def test_a_reading_past_2099_is_none_the_tools_can_use(self):
+        # The conversions hold up to 2099: past it, 2100-03-01 (a Monday)
+        # would read as a Tuesday, with nothing said. 2100-01-01 00:00,
+        # 2100-03-01, 2107-12-31 (DOS's last year) and the year 32767.
+        past = b"its date is past 2099, where the tools' calendar ends\n"
+        for fake in (Pinned(4102444800), Pinned(4107542400), Pinned(4354732800),
+                     Pinned(971890963199)):
+            with self.subTest(fake=fake):
+                for args in (["/Q", "/W"], ["/H"]):
+                    result = run([SUNDIAL, *args], fake=fake, tz="GMT0")
+                    self.assertEqual((result.code, result.console, result.stdout), (255, b"", b""))
+                    self.assertEqual(result.stderr, b"sundial: cannot read the system clock: " + past)
 
     def test_the_real_clock_is_the_wall_clock(self):
         # No libfaketime here: it fakes the other clocks too, so only a real

@@ -21,22 +21,24 @@ def tearDownModule():
     wine.stop_clockshift_prefix()
 
 
-def lines(current, adjusted):
-    return BANNER + f"Current:  {current}\r\nAdjusted: {adjusted}\r\n".encode()
+def current_only(current):
+    """Standard output of a run whose new reading the clock did not take."""
+    return BANNER + f"Current:  {current}\r\n".encode()
 
 
 class Refusal(unittest.TestCase):
     def test_the_refusal_is_reported_and_the_exit_code_is_zero(self):
         cases = [
-            # hours, clock, TZ, current, adjusted
-            ("2", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 12:15:00"),
-            ("-1", "1992-04-05 03:30:00", UNSET, "04/05/1992 03:30:00", "04/05/1992 01:30:00"),
-            ("-5", "2026-10-25 04:00:00", "GMT0", "10/25/2026 04:00:00", "10/24/2026 23:00:00"),
+            # hours, clock, TZ, current
+            ("2", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00"),
+            ("-1", "1992-04-05 03:30:00", UNSET, "04/05/1992 03:30:00"),
+            ("-5", "2026-10-25 04:00:00", "GMT0", "10/25/2026 04:00:00"),
         ]
-        for hours, fake, tz, current, adjusted in cases:
+        for hours, fake, tz, current in cases:
             with self.subTest(hours=hours, fake=fake):
                 done, requests = run_clockshift([hours], fake=fake, tz=tz)
-                self.assertEqual(done.stdout, lines(current, adjusted))  # text mode: CR LF
+                # Text mode: CR LF; no adjusted reading, since none was set.
+                self.assertEqual(done.stdout, current_only(current))
                 self.assertEqual(done.stderr, REFUSED)
                 self.assertEqual((done.returncode, requests), (0, []))
 
@@ -46,6 +48,39 @@ class Refusal(unittest.TestCase):
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"the adjusted time is outside 1980 to 2099\r\n")
         self.assertEqual(done.returncode, 0)
+
+
+# The change days of the host's zone, which Wine gives Windows: the clock
+# (a reading there), the hours asked, and the reading that the change
+# skips, or None for one that exists. Debian's Wine refuses to set any.
+CHANGE_DAYS = [
+    (tz, fake, hours, skipped)
+    for tz in ("EST5EDT,M3.2.0,M11.1.0", "EST5<-04>,M3.2.0,M11.1.0", "America/New_York")
+    for fake, hours, skipped in (("2026-03-08 00:59:59", "1", None),
+                                 ("2026-03-08 01:30:00", "1", "03/08/2026 02:30:00"),
+                                 ("2026-03-08 03:00:00", "-1", "03/08/2026 02:00:00"),
+                                 ("2026-03-08 04:00:00", "-1", None))
+] + [
+    ("Europe/Berlin", "2026-03-29 01:30:00", "1", "03/29/2026 02:30:00"),
+    ("Europe/Berlin", "2026-03-29 04:00:00", "-1", None),
+    ("Australia/Sydney", "2026-10-04 03:30:00", "-1", "10/04/2026 02:30:00"),
+    ("Australia/Sydney", "2026-10-04 00:59:59", "1", None),
+]
+
+
+class ChangeDays(unittest.TestCase):
+    def test_a_reading_the_system_zone_skips_is_refused_as_such(self):
+        for tz, fake, hours, skipped in CHANGE_DAYS:
+            with self.subTest(tz=tz, fake=fake, hours=hours):
+                done, requests = run_clockshift([hours], fake=fake, tz=tz, host_tz=tz)
+                current = fake[5:7] + "/" + fake[8:10] + "/" + fake[:4] + fake[10:]
+                self.assertEqual(done.stdout, current_only(current))
+                self.assertEqual(done.stderr, REFUSED if skipped is None else
+                                 b"clockshift: the system clock was not changed: "
+                                 + skipped.encode()
+                                 + b" does not exist here: the system's daylight change skips "
+                                 b"it\r\n")
+                self.assertEqual((done.returncode, requests), (0, []))
 
 
 class HoursBeyond16Bits(unittest.TestCase):
@@ -72,7 +107,7 @@ class OnAConsole(unittest.TestCase):
     def test_the_lines_go_to_the_file_and_the_refusal_to_the_console(self):
         done, requests = run_clockshift(["1"], fake="2026-12-22 10:15:00", console=True)
         self.assertEqual((done.code, requests), (0, []))
-        self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 11:15:00"))
+        self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
         self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.console))
 
 

@@ -332,7 +332,7 @@ def stop_clockshift_prefix():
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_path=None,
-                   console=False):
+                   console=False, host_tz=None):
     """Runs clockshift.exe under Wine in the clockshift sandbox, the
     stand-in loaded into Wine itself, which passes a clock change on to the
     host: args for the build's clockshift.exe, or command, a Windows command
@@ -340,10 +340,14 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
     code is the Windows exit code; returns it with the instants asked for.
     With console, the run is in a console, its standard error the console
     itself and its standard output a file, as "clockshift 1 >out.txt" at a
-    prompt has them: the run's console holds the screen's lines."""
+    prompt has them: the run's console holds the screen's lines. host_tz:
+    the host's zone, which Wine gives Windows as the system's; fake is then
+    a reading in it."""
     with clockshift_sandbox(WINE_NAMESPACE, refuse_with) as sandbox:
         code_file = os.path.join(sandbox.scratch, "code")
         extra = dict(sandbox.env)
+        if host_tz is not None:
+            extra["TZ"] = host_tz
         if wine_path is not None:
             extra["WINEPATH"] = wine_path
         env = environment(fake, extra, prefix=clockshift_prefix())
