@@ -1,9 +1,16 @@
 # What a tool's program needs beyond its sources on each platform: on DOS
-# a name of eight characters at most, on Windows its version resource.
+# a name of eight characters at most and the exit code it ends with when
+# DOS gives it too little memory, that of its refusals (REFUSAL_EXIT_CODE,
+# 255 unless given); on Windows its version resource.
 function(tool_program tool)
+  cmake_parse_arguments(PARSE_ARGV 1 tool "" "REFUSAL_EXIT_CODE" "")
   if(SUNDIAL_DOS)
     string(SUBSTRING ${tool} 0 8 dos_name)
     set_target_properties(${tool} PROPERTIES OUTPUT_NAME ${dos_name} SUFFIX .com)
+    if(DEFINED tool_REFUSAL_EXIT_CODE)
+      target_link_options(${tool} PRIVATE
+                          "LINKER:--defsym=__no_memory_exit_code=${tool_REFUSAL_EXIT_CODE}")
+    endif()
   endif()
   if(WIN32)
     add_version_resource(${tool})

@@ -130,6 +130,47 @@ class Clockshift(unittest.TestCase):
         self.assertEqual(requests(result), [("date", 2026, 12, 22)])
 
 
+# LOADFIX keeps that many KB of conventional memory, leaving from 21 KB down
+# to 6 KB free for the programs that follow: DOS gives a .COM all of the
+# block, which then holds less than its segment, and loads none at all
+# that the block cannot hold (its errorlevel is then the one before, 0).
+LOADFIX_KB = (610, 614, 616, 618, 620, 622, 624, 626)
+JULY_1015 = "2026-07-07 10:15:00"  # dstflag answers 1, told from 0 and 255
+
+
+class LittleMemory(unittest.TestCase):
+    def test_each_tool_answers_or_refuses_and_leaves_dos_memory_as_it_was(self):
+        lines = ["SCREEN 50"]
+        for kb in LOADFIX_KB:
+            lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT",
+                      "sundial /Q /H", CODE, f"MEM > S{kb}.TXT",
+                      "dstflag > NUL", CODE, f"MEM > D{kb}.TXT",
+                      f"clockshi 0 > C{kb}.TXT", CODE, f"MEM > K{kb}.TXT", "LOADFIX -F > NUL"]
+        result = dos.run(lines + ["sundial /Q /H", CODE, "SCREEN SCREEN.TXT"], JULY_1015)
+        codes = result.codes
+        self.assertEqual(len(codes), 3 * len(LOADFIX_KB) + 1, codes)
+        self.assertEqual(codes[-1], 10)  # and the next program runs as ever
+        sundial_ways = set()
+        for i, kb in enumerate(LOADFIX_KB):
+            with self.subTest(kb=kb):
+                before = result.files[f"M{kb}.TXT"]
+                self.assertIn(b"Kb free conventional memory", before)
+                for tool in "SDK":
+                    self.assertEqual(result.files[f"{tool}{kb}.TXT"], before, tool)
+                sundial, dstflag, clockshift = codes[3 * i:3 * i + 3]
+                # The answer, the refusal, or not loaded.
+                self.assertIn(sundial, (10, 255, 0))
+                self.assertIn(dstflag, (1, 255, 0))
+                self.assertEqual(clockshift, 0)
+                shifted = result.files[f"C{kb}.TXT"]
+                self.assertTrue(shifted == b"" or shifted.endswith(
+                    b"Current:  07/07/2026 10:15:00\r\nAdjusted: 07/07/2026 10:15:00\r\n"),
+                    shifted)
+                sundial_ways.add(sundial)
+        self.assertEqual(sundial_ways, {10, 255, 0})
+        self.assertIn("not enough memory", result.screen())
+
+
 class PastTheLastYear(unittest.TestCase):
     def test_a_reading_past_2099_is_none_the_tools_can_use(self):
         # A DOS clock runs on to 2107; the conversions hold up to 2099.
