@@ -244,6 +244,7 @@ class FreeDosPackage(unittest.TestCase):
         with zipfile.ZipFile(DOS_ZIP) as archive:
             cls.names = [n for n in archive.namelist() if not n.endswith("/")]
             cls.content = {name: archive.read(name) for name in cls.names}
+            cls.modes = {name: archive.getinfo(name).external_attr for name in cls.names}
 
     def test_files_names_and_texts(self):
         self.assertEqual(set(self.names), DOS_FILES)
@@ -251,10 +252,16 @@ class FreeDosPackage(unittest.TestCase):
             with self.subTest(name=name):
                 for part in name.split("/"):
                     self.assertRegex(part, r"^[A-Z0-9_-]{1,8}(\.[A-Z0-9]{1,3})?$")
+                # Unpacked on Linux, as readable as the Windows archive's.
+                mode = (self.modes[name] >> 16) & 0o777
+                self.assertEqual(mode, 0o644, oct(mode))
                 if not name.endswith(".COM"):
                     text = self.content[name]
                     text.decode("ascii")
                     self.assertEqual(text.count(b"\n"), text.count(b"\r\n"))
+                    # TYPE shows each line on one row of 80 columns.
+                    for line in text.split(b"\r\n"):
+                        self.assertLessEqual(len(line), 80, line)
 
     def test_the_lsm_describes_the_package(self):
         lines = self.content["APPINFO/SUNDIAL.LSM"].decode("ascii").split("\r\n")
