@@ -51,6 +51,13 @@ class Answer(unittest.TestCase):
                 self.assertEqual(result.stderr, b"dstflag: cannot read the system clock: its date "
                                  b"is past 2099, where the tools' calendar ends\n")
 
+    def test_the_docs_silent_form_is_silent_on_a_terminal(self):
+        # setsid -w dstflag 2>/dev/null, typed at a terminal.
+        result = run([DSTFLAG], fake="2026-07-01 10:15:00", tz="GMT0",
+                     wrapper=("sh", "-c", 'exec setsid -w "$@" 2>/dev/null', "sh"))
+        self.assertEqual((result.code, result.console, result.stdout, result.stderr),
+                         (1, b"", b"", b""))
+
     def test_zone_without_daylight_does_not_change_the_answer(self):
         for tz in (UNSET, "GMT0", "CET-1CEST"):
             with self.subTest(tz=tz):

@@ -52,6 +52,16 @@ class RangeMode(unittest.TestCase):
         result = run([SUNDIAL, "/Q", "/R", "A", "NONSENSE"], fake=f"{TUESDAY} 10:15:00")
         self.assertEqual((result.code, result.console), (1, b""))
 
+    def test_a_bad_day_is_noticed_only_when_the_reading_reaches_it(self):
+        # The docs' examples: the order of the windows, and the hour.
+        for args, fake, code in ((["A", "X"], f"{TUESDAY} 10:15:00", 1),
+                                 (["X", "A"], f"{TUESDAY} 10:15:00", 255),
+                                 (["WK:0800-1700/3", "Q:0900"], f"{TUESDAY} 10:00:00", 3),
+                                 (["WK:0800-1700/3", "Q:0900"], f"{TUESDAY} 20:00:00", 255)):
+            with self.subTest(args=args, fake=fake):
+                result = run([SUNDIAL, "/Q", "/R", *args], fake=fake)
+                self.assertEqual(result.code, code)
+
     def test_a_script_branches_on_the_level(self):
         check_script(self, "backup-window.sh",
                      [(f"{TUESDAY} 12:00:00", b"working hours: backup postponed"),
