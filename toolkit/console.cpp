@@ -10,7 +10,9 @@
 namespace toolkit {
 namespace {
 
-constexpr int nameLength = 8;
+constexpr std::size_t namePlaceCount = 8;
+// Room for eight characters; a malformed one may be longer.
+constexpr std::ptrdiff_t nameCapacity = sizeof InvocationName{}.text - 1;
 
 constexpr const char* consoleBannerFormat = "\r\n%s version %s compiled %s\r\n" NOTICE_OWNERSHIP
                                             "\r\n" NOTICE_TERMS "\r\n" NOTICE_CONTACT "\r\n";
@@ -47,10 +49,13 @@ InvocationName invocationName(const char* programPath) {
     if (lastDot != nullptr) end = lastDot;
     // Whole characters only, in the system's encoding of the path.
     std::ptrdiff_t length = 0;
+    std::size_t places = 0;
     while (start + length < end) {
         const auto next = length + std::ptrdiff_t(platform::characterLength(start + length));
-        if (next > nameLength || start + next > end) break;
+        const std::size_t taken = places + platform::namePlaces(start + length);
+        if (taken > namePlaceCount || next > nameCapacity || start + next > end) break;
         length = next;
+        places = taken;
     }
     for (std::ptrdiff_t i = 0; i < length; ++i) name.text[i] = start[i];
     return name;

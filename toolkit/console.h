@@ -8,12 +8,13 @@ namespace toolkit {
 enum class Channel { console, standardOutput };
 
 struct InvocationName {
-    char text[9] = {};
+    char text[33] = {};  // eight characters of UTF-8's four bytes at most
 };
 
 // The tool's name from its program path: the final path component without
-// its extension, cut to eight bytes or fewer so that no character of the
-// system's encoding is split. nullptr gives the empty name.
+// its extension, cut to eight characters (on Windows and DOS, eight bytes)
+// or fewer, so that no character of the system's encoding is split.
+// nullptr gives the empty name.
 InvocationName invocationName(const char* programPath);
 
 [[gnu::format(printf, 1, 2)]] void consolePrintf(const char* format, ...);

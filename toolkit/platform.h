@@ -44,5 +44,9 @@ const char* environmentValue(const char* name);
 // The bytes of the character that begins the text (not empty), in the
 // encoding the program's arguments and its own path come in.
 std::size_t characterLength(const char* text);
+// How many of a program name's eight places that character takes: one a
+// character in UTF-8; one a byte in the code pages of DOS and Windows,
+// whose characters of two bytes are two wide.
+std::size_t namePlaces(const char* text);
 
 }  // namespace toolkit::platform

@@ -220,6 +220,8 @@ const char* environmentValue(const char* name) {
 // One byte a character, in the code page of the machine.
 std::size_t characterLength([[maybe_unused]] const char* text) { return 1; }
 
+std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }
+
 }  // namespace toolkit::platform
 
 // What the start-up code asks of the layer: the program segment prefix at

@@ -353,6 +353,8 @@ void ignoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
 const char* environmentValue(const char* name) { return std::getenv(name); }
 
+std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }
+
 // UTF-8: a first byte and the continuation bytes that follow it.
 std::size_t characterLength(const char* text) {
     std::size_t length = 1;

@@ -331,4 +331,6 @@ std::size_t characterLength(const char* text) {
     return isLeadByte(text[0]) && text[1] != '\0' ? 2 : 1;
 }
 
+std::size_t namePlaces(const char* text) { return characterLength(text); }
+
 }  // namespace toolkit::platform

@@ -80,8 +80,8 @@ const NameCase nameCases[] = {
      "sundial"},
 };
 
-// Cut at eight bytes or fewer, never inside a character of the system's
-// encoding.
+// Cut at eight characters (on Windows eight bytes) or fewer, never inside a
+// character of the system's encoding.
 const NameCase encodedNameCases[] = {
 #ifdef _WIN32
     // The ANSI code page, 1252 in the tests' Wine: a byte is a character.
@@ -89,13 +89,23 @@ const NameCase encodedNameCases[] = {
     {"C:\\T\\\x8c\xa9\xa9\xa9\xa9\xa9\xa9\xa9\xa9.exe", "\x8c\xa9\xa9\xa9\xa9\xa9\xa9\xa9"},
     {"/opt/abcdefg\xe9.exe", "abcdefg\xe9"},
 #else
-    // UTF-8.
-    {"/usr/local/bin/\u65e5\u672c\u8a9e\u30c4\u30fc\u30eb", "\u65e5\u672c"},
-    {"/opt/abcdefg\u00e9.exe", "abcdefg"},
-    {"/opt/abcdef\u00e9.exe", "abcdef\u00e9"},
-    // Continuation bytes alone: the cut backs off to nothing, never before
-    // the name.
-    {"/opt/\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", ""},
+    // UTF-8, characters of two, three and four bytes.
+    {"/usr/local/bin/\u65e5\u672c\u8a9e\u30c4\u30fc\u30eb", "\u65e5\u672c\u8a9e\u30c4\u30fc\u30eb"},
+    {"/opt/\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc",
+     "\u00e4\u00f6\u00fc\u00e4\u00f6\u00fc\u00e4\u00f6"},
+    {"/opt/\u590f\u6642\u9593\u30d5\u30e9\u30b0\u3067\u3059\u3088",
+     "\u590f\u6642\u9593\u30d5\u30e9\u30b0\u3067\u3059"},
+    {"/opt/"
+     "\U0001D538\U0001D539\U0001D53B\U0001D53C\U0001D53D\U0001D53E\U0001D540\U0001D541\U0001D542",
+     "\U0001D538\U0001D539\U0001D53B\U0001D53C\U0001D53D\U0001D53E\U0001D540\U0001D541"},
+    {"/opt/abcdefg\u00e9.exe", "abcdefg\u00e9"},
+    {"/opt/abcdefgh\u00e9.exe", "abcdefgh"},
+    // Continuation bytes alone read as one character: taken whole while it
+    // fits the name, else nothing, and never anything before the name.
+    {"/opt/\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89"},
+    {"/opt/\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f"
+     "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9d\x9e\x9f\xa0",
+     ""},
     {"/opt/\x80\x81\x82", "\x80\x81\x82"},
 #endif
 };
@@ -114,7 +124,7 @@ TEST(InvocationName, ReadsNothingBeforeAPathOfContinuationBytes) {
     const std::string text(10, '\x80');
     std::vector<char> path(text.begin(), text.end());
     path.push_back('\0');
-    EXPECT_EQ(std::string(toolkit::invocationName(path.data()).text), "");
+    EXPECT_EQ(std::string(toolkit::invocationName(path.data()).text), text);
 }
 #endif
 
