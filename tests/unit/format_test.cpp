@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "format.h"
 
@@ -49,11 +50,11 @@ struct NumberCase {
 
 // Every number conversion the tools' texts use, and the flags around them.
 const NumberCase numberCases[] = {
-    {"%d", 0},       {"%d", 7},        {"%d", -7},      {"%d", 32767}, {"%d", INT_MIN},
-    {"%d", INT_MAX}, {"%02d", 5},      {"%02d", 59},    {"%02d", 123}, {"%02d", -5},
-    {"%4d", 999},    {"%4d", 2026},    {"%4d", 32767},  {"%4d", -12},  {"%-02.2d", 0},
-    {"%-02.2d", 9},  {"%-02.2d", 126}, {"%-02.2d", -3}, {"%.0d", 0},   {"%5.3d", 7},
-    {"%-5d|", 42},   {"%05d", -42},    {"%-05d|", 42},  {"%010d", 1},  {"x%dy", 3},
+    {"%d", 0},      {"%d", 7},    {"%d", -7},     {"%d", 32767},  {"%d", INT_MIN},  {"%d", INT_MAX},
+    {"%02d", 5},    {"%02d", 59}, {"%02d", 123},  {"%02d", -5},   {"%4d", 999},     {"%4d", 2026},
+    {"%4d", 32767}, {"%4d", -12}, {"%-02.2d", 0}, {"%-02.2d", 9}, {"%-02.2d", 126}, {"%-02.2d", -3},
+    {"%.0d", 0},    {"%5.3d", 7}, {"%-5d|", 42},  {"%05d", -42},  {"%-05d|", 42},   {"%010d", 1},
+    {"x%dy", 3},    {"%20d", 7},  {"%-20d|", -7}, {"%05.3d", 7},
 };
 
 TEST(FormatText, WritesNumbersAsTheCLibraryDoes) {
@@ -72,6 +73,7 @@ const StringCase stringCases[] = {
     {"%s", ""},         {"%s", "sundial"},      {"[%10s]", "abc"},
     {"[%-10s]", "abc"}, {"[%.2s]", "abc"},      {"[%2s]", "abcdef"},
     {"%s: %%", "a"},    {"\r\n%s\r\n", "x\ty"}, {"%s", "\xc3\xa9t\xc3\xa9"},
+    {"[%-20s]", "abc"}, {"[%20s]", "abc"},
 };
 
 TEST(FormatText, WritesStringsAsTheCLibraryDoes) {
@@ -97,6 +99,28 @@ TEST(FormatText, WritesTheToolsLinesAsTheCLibraryDoes) {
     const Both reading = formatBoth("Current:  %02d/%02d/%4d %02d:%02d:%02d\n", 1, 1, 999, 0, 0, 0);
     EXPECT_EQ(reading.ours, reading.library);
     EXPECT_EQ(reading.ours, "Current:  01/01/ 999 00:00:00\n");
+}
+
+std::string formatOurs(const char* format, ...) {
+    std::string ours;
+    std::va_list args;
+    va_start(args, format);
+    toolkit::formatText({.write = append, .context = &ours}, format, args);
+    va_end(args);
+    return ours;
+}
+
+// What the C library leaves undefined, and widths past one run of padding,
+// stated as the tools write them.
+TEST(FormatText, WritesWhatTheCLibraryLeavesOpenAsTheToolsDo) {
+    EXPECT_EQ(formatOurs("[%s]", static_cast<const char*>(nullptr)), "[(null)]");
+    EXPECT_EQ(formatOurs("%05.3d", 7), "  007");
+    EXPECT_EQ(formatOurs("%20d", 7), std::string(19, ' ') + "7");
+    EXPECT_EQ(formatOurs("[%-20s]", "abc"), "[abc" + std::string(17, ' ') + "]");
+    // A format ending in a lone '%', on the heap at its own size, so that
+    // the address sanitizer sees a read past its end.
+    const std::vector<char> lone{'5', '0', '%', '\0'};
+    EXPECT_EQ(formatOurs(lone.data(), 1), "50%");
 }
 
 TEST(FormatText, WritesALongTextWhole) {
