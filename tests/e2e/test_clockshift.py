@@ -214,22 +214,28 @@ exec {emulator} "$@"
 
 
 class ClockForwardExample(unittest.TestCase):
-    def run_example(self, allows, refuse_with=None):
+    def run_example(self, allows, refuse_with=None, clockshift=CLOCKSHIFT):
         folder = tempfile.mkdtemp()
         os.chmod(folder, 0o755)  # the namespace's user is not root
         sudo = os.path.join(folder, "sudo")
         with open(sudo, "w") as f:
             f.write(FAKE_SUDO.format(emulator=" ".join(map(shlex.quote, BUILD.argv([])))))
         os.chmod(sudo, 0o755)
-        env = f"PATH={folder}:/usr/bin:/bin CLOCKSHIFT={shlex.quote(CLOCKSHIFT)} SUDO_ALLOWS={allows}"
+        env = f"PATH={folder}:/usr/bin:/bin CLOCKSHIFT={shlex.quote(clockshift)} SUDO_ALLOWS={allows}"
         script = ["sh", "-c", f'{env} exec sh "$0"', script_path("clock-forward.sh")]
         return run_clockshift([], fake="2026-12-22 10:15:00", tz="GMT0", refuse_with=refuse_with,
                               script=script)
 
-    def test_moves_the_clock_through_sudo(self):
+    def test_moves_the_clock_through_sudo_and_is_silent(self):
         done, requests = self.run_example("yes")
-        self.assertEqual((done.returncode, done.stderr, len(requests)), (0, b"", 1))
-        self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", "12/22/2026 11:15:00"))
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
+        self.assertEqual([wall_clock(seconds, "GMT0") for seconds, _ in requests],
+                         ["12/22/2026 11:15:00"])
+
+    def test_a_clockshift_that_is_not_installed_is_not_found(self):
+        done, requests = self.run_example("yes", clockshift="/nonexistent/clockshift")
+        self.assertEqual((done.returncode, done.stdout, requests), (1, b"", []))
+        self.assertEqual(done.stderr, b"/nonexistent/clockshift not found\n")
 
     def test_tells_a_failure_of_sudo_from_a_shift_of_one_hour(self):
         done, requests = self.run_example("no")

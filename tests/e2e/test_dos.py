@@ -270,7 +270,7 @@ class Examples(unittest.TestCase):
 
     def test_clock_forward(self):
         _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, before=["RECORD"])
-        self.assertEqual(shown[-1], "the clock moved an hour")
+        self.assertEqual(shown[-1], "clockshi moved the clock to the time it shows after Adjusted")
         _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, before=["RECORD R"])
         self.assertEqual(shown[-2:], ["clockshift: the system clock was not changed: DOS refused "
                                       "the date", "the clock was not moved"])
@@ -281,7 +281,7 @@ class Examples(unittest.TestCase):
         for name, level, said in (("GREETING.BAT", 1, "sundial not found"),
                                   ("BACKUP.BAT", 2, "sundial not found"),
                                   ("DLNOTE.BAT", 7, "sundial not found"),
-                                  ("CLOCKFWD.BAT", 1, "the clock was not moved")):
+                                  ("CLOCKFWD.BAT", 1, "sundial not found")):
             with self.subTest(example=name):
                 _, shown = example(name, TUESDAY_1015, programs=False,
                                    before=["RECORD", f"LEVEL {level}"])
@@ -290,6 +290,12 @@ class Examples(unittest.TestCase):
         _, shown = example("DLNOTE.BAT", TUESDAY_1015, programs=False,
                            files={"SUNDIAL.COM": dos.PROGRAMS["SUNDIAL.COM"]})
         self.assertEqual(shown[-1], "dstflag not found")
+        # sundial there, clockshi not: told from a refusal, which also ends
+        # with 0.
+        _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, programs=False,
+                           files={"SUNDIAL.COM": dos.PROGRAMS["SUNDIAL.COM"]},
+                           before=["RECORD"])
+        self.assertEqual(shown[-1], "clockshi not found")
 
 
 if __name__ == "__main__":
