@@ -272,9 +272,10 @@ def wrappers():
     return _wrappers["folder"]
 
 
-def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, options=()):
+def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, options=(),
+               shell="/bin/sh"):
     """Runs a sh script with the tools on its PATH and no terminal; path
-    replaces the whole PATH; options go to sh (-e, say)."""
+    replaces the whole PATH; options go to the shell (-e, say)."""
     bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)} if not BUILD.emulator else {wrappers()}
     with open(script) as f:
         if "clockshift" in f.read():
@@ -282,18 +283,24 @@ def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, 
     env = environment(fake, tz, extra_env)
     tools = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
     env["PATH"] = path if path is not None else tools
-    done = subprocess.run(["/bin/sh", *options, script, *args], env=env, capture_output=True, timeout=20,
+    if not os.path.exists(shell):
+        raise AssertionError(f"no {shell}: tools/install-deps installs it")
+    done = subprocess.run([shell, *options, script, *args], env=env, capture_output=True, timeout=20,
                           stdin=subprocess.DEVNULL, start_new_session=True)
     return done
 
 
 def check_script(test, script, cases):
     """Runs one of the example scripts at each (clock, what it says), with
-    and without sh -e, as a script that sources it may have it."""
+    and without -e, as a script that sources it may have it, under sh and
+    under zsh with extendedglob, which reads ? and # as patterns in an
+    unquoted word."""
+    runs = [("/bin/sh", []), ("/bin/sh", ["-e"]), ("/usr/bin/zsh", ["-o", "extendedglob"]),
+            ("/usr/bin/zsh", ["-e", "-o", "extendedglob"])]
     for fake, said in cases:
-        for options in ([], ["-e"]):
-            with test.subTest(script=script, fake=fake, options=options):
-                done = run_script(script_path(script), fake=fake, options=options)
+        for shell, options in runs:
+            with test.subTest(script=script, fake=fake, shell=shell, options=options):
+                done = run_script(script_path(script), fake=fake, options=options, shell=shell)
                 test.assertEqual(done.returncode, 0, done.stderr)
                 test.assertEqual(done.stdout.strip(), said)
 

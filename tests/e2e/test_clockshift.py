@@ -170,6 +170,15 @@ class NotAShift(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
                                  (0, BANNER + USAGE, b"", []))
 
+    def test_the_quoted_help_switches_pass_zsh(self):
+        for switch in ("'-?'", "'/?'"):
+            with self.subTest(switch=switch):
+                script = ["/usr/bin/zsh", "-o", "extendedglob", "-c",
+                          f'exec "$0" "$@" {switch}', *BUILD.argv([CLOCKSHIFT])]
+                done, requests = run_clockshift([], fake="2026-12-22 10:15:00", script=script)
+                self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
+                                 (0, BANNER + USAGE, b"", []))
+
     def test_a_typo_is_refused_before_the_clock_is_read(self):
         # Each would have shifted by the digits it begins with, or set the
         # clock again to the whole second.

@@ -62,6 +62,15 @@ class RangeMode(unittest.TestCase):
                 result = run([SUNDIAL, "/Q", "/R", *args], fake=fake)
                 self.assertEqual(result.code, code)
 
+    def test_a_quoted_window_with_hashes_passes_zsh(self):
+        # The docs' form, typed at zsh with extendedglob.
+        for fake, code in ((f"{TUESDAY} 12:00:00", 0), ("2026-12-23 12:00:00", 5)):
+            with self.subTest(fake=fake):
+                result = run([SUNDIAL], fake=fake, wrapper=(
+                    "/usr/bin/zsh", "-o", "extendedglob", "-c",
+                    """exec "$0" "$@" /Q /R 'M#W#F:0900-1200/5'"""))
+                self.assertEqual((result.code, result.console), (code, b""))
+
     def test_a_script_branches_on_the_level(self):
         check_script(self, "backup-window.sh",
                      [(f"{TUESDAY} 12:00:00", b"working hours: backup postponed"),
