@@ -1,15 +1,18 @@
 """The examples the docs show are the shipped ones, which the suites run,
 and the one crontab line is run as cron would run it."""
 
+import calendar
+import datetime
 import glob
 import os
 import re
 import shlex
 import subprocess
 import tempfile
+import time
 import unittest
 
-from harness import BUILD, SUNDIAL, environment
+from harness import BUILD, SUNDIAL, Pinned, environment, run, run_clockshift
 
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Blocks that are no script: a sudoers rule, the crontab line, which Cron
@@ -80,6 +83,84 @@ def crontab_line():
     if len(found) != 1:
         raise AssertionError(f"the page shows {len(found)} crontab lines")
     return found[0].split(" ", 5)[5]
+
+
+def recipe_zones():
+    """The TZ values of README.md's table of zones."""
+    zones = re.findall(r"^\| [^|`]+ \| `([^`]*\d[^`]*)` \|$", read("README.md"), re.M)
+    if not zones:
+        raise AssertionError("README.md has no table of zones")
+    return zones
+
+
+class Zone:
+    """TZ set for the tests' own reading of the system's zone."""
+
+    def __init__(self, tz):
+        self.tz = tz
+
+    def __enter__(self):
+        self.saved = os.environ.get("TZ")
+        os.environ["TZ"] = self.tz
+        time.tzset()
+
+    def __exit__(self, *exception):
+        if self.saved is None:
+            os.environ.pop("TZ")
+        else:
+            os.environ["TZ"] = self.saved
+        time.tzset()
+
+
+def in_zone(tz, seconds):
+    with Zone(tz):
+        return time.localtime(seconds)
+
+
+def changes_in_2026(tz):
+    """Half an hour before each change of the zone's offset in 2026, and of
+    each change the tools' own daylight rule would make there (02:00 on
+    5 April and on 25 October): a zone that the tools read with a daylight
+    name would shift an hour there."""
+    start = calendar.timegm((2026, 1, 1, 0, 0, 0))
+    with Zone(tz):
+        offsets = [time.localtime(t).tm_gmtoff for t in range(start, start + 366 * 86400, 3600)]
+        tools = [time.mktime((2026, 4, 5, 1, 30, 0, 0, 0, -1)),
+                 time.mktime((2026, 10, 25, 1, 30, 0, 0, 0, -1))]
+    return [start + 3600 * i - 1800 for i in range(1, len(offsets))
+            if offsets[i] != offsets[i - 1]] + [int(t) for t in tools]
+
+
+def reading(fields):
+    return time.strftime("%m/%d/%Y %H:%M:%S", fields)
+
+
+class ZoneRecipe(unittest.TestCase):
+    """Each TZ that the README gives as read right by the C library and the
+    tools: sundial's hour on either side of each change, and clockshift
+    across it by exactly the hours asked."""
+
+    def test_sundial_gives_the_systems_hour_at_each_change(self):
+        for tz in recipe_zones():
+            for before in changes_in_2026(tz):
+                for seconds in (before, before + 3600):
+                    with self.subTest(tz=tz, at=seconds):
+                        result = run([SUNDIAL, "/Q", "/H"], fake=Pinned(seconds), tz=tz)
+                        self.assertEqual(result.code, in_zone(tz, seconds).tm_hour)
+
+    def test_clockshift_moves_the_wall_clock_by_the_hours_asked_across_each_change(self):
+        for tz in recipe_zones():
+            for before in changes_in_2026(tz):
+                with self.subTest(tz=tz, at=before):
+                    now = in_zone(tz, before)
+                    later = datetime.datetime(*now[:6]) + datetime.timedelta(hours=2)
+                    done, requests = run_clockshift(["2"], fake=Pinned(before), tz=tz)
+                    self.assertEqual((done.returncode, done.stderr), (2, b""))
+                    self.assertEqual([reading(in_zone(tz, s)) for s, _ in requests],
+                                     [later.strftime("%m/%d/%Y %H:%M:%S")])
+                    self.assertTrue(done.stdout.endswith(
+                        f"Current:  {reading(now)}\nAdjusted: {later:%m/%d/%Y %H:%M:%S}\n"
+                        .encode()))
 
 
 class Cron(unittest.TestCase):
