@@ -115,6 +115,23 @@ class Clockshift(unittest.TestCase):
                                 shown)
                 self.assertIn("\r\nCurrent:  ", shown)
 
+    def test_the_traps_readme_txt_names(self):
+        # With TZ unset the tools' April Sunday has no 02:00 to 02:59:
+        # CLOCKSHI 0 at 02:30 sets 01:30. CLOCKSHI 256 moves 256 hours and
+        # answers 0; EST5 has no daylight hour.
+        for tz, hours, fake, code, wanted in (
+                ("", "0", "2026-04-05 02:30:30", 0, [("date", 2026, 4, 5), ("time", 1, 30)]),
+                ("EST5", "0", "2026-04-05 02:30:30", 0, [("date", 2026, 4, 5), ("time", 2, 30)]),
+                ("GMT0", "256", "2026-12-22 10:15:30", 0,
+                 [("date", 2027, 1, 2), ("time", 2, 15)])):
+            with self.subTest(tz=tz, hours=hours):
+                result = dos.run([f"SET TZ={tz}", "RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
+                                  "RECORD D > REC.TXT"], fake)
+                got = requests(result)
+                self.assertEqual(len(got), 2, got)
+                self.assertEqual((got[0], got[1][:3]), tuple(wanted))
+                self.assertEqual(result.codes, [code])
+
     def test_refusals_leave_the_clock_alone(self):
         refused = "clockshift: the system clock was not changed: "
         result = dos.run(["RECORD R", "SCREEN 50", "clockshi 1.5", CODE, "clockshi /?", CODE,
@@ -223,6 +240,14 @@ class HelpScreen(unittest.TestCase):
         self.assertIn("Usage: sundial {type} [range1  ...]", screen)
         self.assertEqual(screen[-1], LAST_PROMPT.decode().strip())
         self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen[:3])
+
+    def test_switches_written_together_are_the_first_alone(self):
+        # README.TXT's first trap: /Q/H is /Q, no kind: the help, two keys.
+        result = dos.run(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial /Q/H", CODE,
+                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+        self.assertIn("Usage: sundial {type} [range1  ...]", result.screen())
 
     def test_ctrl_c_at_a_prompt_ends_it_there(self):
         result = dos.run(["SCREEN 50", "KEYS 2E03 1E61", "sundial", CODE, "SCREEN SCREEN.TXT",
