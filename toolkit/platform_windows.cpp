@@ -168,6 +168,16 @@ void writeStandard(DWORD which, std::FILE* stream, const char* format, std::va_l
         noteOutputError(stream);
 }
 
+// The prompt is not answered: the next text starts a line of its own, so
+// that a log's next entry does not run on from it.
+void endUnansweredPrompt() {
+    const HANDLE handle = consoleHandle();
+    if (isConsole(handle))
+        writeWide(handle, "\r\n", 2);
+    else
+        writeBytes(handle, "\r\n", 2);
+}
+
 // What a key wait must put back on every way out, Ctrl-C included: the
 // console mode is shared with cmd and outlives the tool.
 struct KeyWait {
@@ -301,7 +311,10 @@ bool flushOutput() {
 
 void readOneKey([[maybe_unused]] const char* prompt) {
     const HANDLE input = openConsole(L"CONIN$");
-    if (input == nullptr) return;
+    if (input == nullptr) {
+        endUnansweredPrompt();
+        return;
+    }
     DWORD saved = 0;
     GetConsoleMode(input, &saved);
     keyWait = KeyWait{.input = input, .savedMode = saved};

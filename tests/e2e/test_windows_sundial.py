@@ -157,9 +157,10 @@ class HelpScreen(unittest.TestCase):
         result = wine.run(SUNDIAL, fake=TUESDAY_1015, terminal=False, timeout=20)
         self.assertEqual(result.code, 255)
         self.assertEqual(result.stdout, b"")
-        # Standard error in binary mode: CR LF as written.
+        # Standard error as the bytes written: CR LF, and each unanswered
+        # prompt ends its line, as on POSIX.
         self.assertEqual(result.stderr, BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n\r\n"
-                         + FIRST_PROMPT + USAGE + b"\r\n" + LAST_PROMPT)
+                         + FIRST_PROMPT + b"\r\n" + USAGE + b"\r\n" + LAST_PROMPT + b"\r\n")
 
 
 class HiddenConsole(unittest.TestCase):
@@ -168,8 +169,8 @@ class HiddenConsole(unittest.TestCase):
 
     def test_the_text_goes_to_standard_error_and_nothing_waits(self):
         runtime = b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
-        for args, text in (("", BANNER + runtime + b"\r\n" + FIRST_PROMPT + USAGE + b"\r\n"
-                            + LAST_PROMPT),
+        for args, text in (("", BANNER + runtime + b"\r\n" + FIRST_PROMPT + b"\r\n" + USAGE
+                            + b"\r\n" + LAST_PROMPT + b"\r\n"),
                            (" /H", BANNER + runtime + b"Hour of day (0-23): 10\r\n")):
             with self.subTest(args=args):
                 result = wine.run(SUNDIAL + args, fake=TUESDAY_1015, flags=["--no-window"],
