@@ -39,6 +39,13 @@ Registers interrupt(Registers r) {
 
 inline Registers callDos(Registers r) { return interrupt<dosServices>(r); }
 
+// The BIOS data area, and in it the keyboard buffer's head and tail: the
+// offsets, in the same segment, of the next key and of the free place
+// after the last one.
+constexpr std::uint16_t biosDataSegment = 0x40;
+constexpr std::uint16_t keyboardBufferHead = 0x1A;
+constexpr std::uint16_t keyboardBufferTail = 0x1C;
+
 constexpr std::uint8_t high(std::uint16_t word) { return std::uint8_t(word >> 8U); }
 constexpr std::uint8_t low(std::uint16_t word) { return std::uint8_t(word & 0xFFU); }
 
@@ -56,6 +63,11 @@ inline std::uint8_t farByte(std::uint16_t segment, std::uint16_t offset) {
                  : "r"(segment), "r"(std::uint32_t(offset))
                  : "memory");
     return value;
+}
+
+inline std::uint16_t farWord(std::uint16_t segment, std::uint16_t offset) {
+    return std::uint16_t(farByte(segment, offset) |
+                         (unsigned(farByte(segment, std::uint16_t(offset + 1U))) << 8U));
 }
 
 }  // namespace toolkit::dos

@@ -40,6 +40,9 @@ constexpr std::uint16_t deviceInformation = 0x4400;
 constexpr std::uint16_t terminate = 0x4C00;
 constexpr std::uint16_t readKeyWithoutEcho = 0x0800;
 constexpr std::uint16_t biosReadKey = 0x0000;
+// What the BIOS keyboard buffer holds for Ctrl-Break: no character, no
+// scan code.
+constexpr std::uint16_t controlBreak = 0x0000;
 constexpr std::uint8_t refusedSetting = 0xFF;
 
 constexpr std::uint16_t standardInput = 0;
@@ -124,6 +127,20 @@ char readKeyThroughDos() {
     return key;
 }
 
+// Waits until the keyboard holds a key; true when it is Ctrl-Break, which
+// DOS reads as an ordinary key where it does not check for it (DOSBox).
+// The buffer is read in place: DOSBox drops a Ctrl-Break from it on the
+// BIOS's check for a key (16h/01h) and on the device information of CON
+// (21h/4400h).
+bool nextKeyIsControlBreak() {
+    using toolkit::dos::biosDataSegment;
+    using toolkit::dos::farWord;
+    std::uint16_t head = 0;
+    do head = farWord(biosDataSegment, toolkit::dos::keyboardBufferHead);
+    while (head == farWord(biosDataSegment, toolkit::dos::keyboardBufferTail));
+    return farWord(biosDataSegment, head) == controlBreak;
+}
+
 // One key from the keyboard itself, never from redirected input. Ctrl-Break
 // gives no character and no scan code.
 bool readKeyFromBios(char& key) {
@@ -203,6 +220,11 @@ bool flushOutput() { return !outputLost; }
 // key arrives and ends the program here, as it would have.
 void readOneKey([[maybe_unused]] const char* prompt) {
     char key = '\0';
+    // Looked for before DOS is asked about its input, which would drop it.
+    if (nextKeyIsControlBreak()) {
+        readKeyFromBios(key);
+        endWith(interruptedExitCode);
+    }
     if (standardInputIsTheConsole())
         key = readKeyThroughDos();
     else if (!readKeyFromBios(key))

@@ -12,7 +12,7 @@ using toolkit::dos::callDos;
 using toolkit::dos::farByte;
 using toolkit::dos::offsetOf;
 
-constexpr std::uint16_t biosData = 0x40;
+constexpr std::uint16_t biosData = toolkit::dos::biosDataSegment;
 constexpr std::uint16_t textVideo = 0xB800;
 constexpr unsigned longestRow = 250;
 

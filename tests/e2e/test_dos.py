@@ -241,6 +241,25 @@ class HelpScreen(unittest.TestCase):
         self.assertEqual(screen[-1], LAST_PROMPT.decode().strip())
         self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen[:3])
 
+    def test_ctrl_break_at_a_prompt_ends_it_there(self):
+        # Ctrl-Break leaves 0000h in the BIOS buffer; DOSBox's DOS would
+        # read it as a key. From the console and with input redirected from
+        # NUL, a device that is no console: the keys come from the keyboard.
+        for command in ("sundial", "sundial < NUL"):
+            with self.subTest(command=command):
+                result = dos.run(["SCREEN 50", "KEYS 0000 1E61 1E61", command, CODE,
+                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+                self.assertEqual(result.codes, [255])
+                self.assertEqual(result.screen()[-1], "Press any key for help....")
+                self.assertEqual(result.text("LEFT.TXT"), "keys left 02\r\n")
+
+    def test_redirected_input_still_takes_two_keys_from_the_keyboard(self):
+        result = dos.run(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial < NUL", CODE,
+                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+        self.assertEqual(result.screen()[-1], LAST_PROMPT.decode().strip())
+
     def test_switches_written_together_are_the_first_alone(self):
         # README.TXT's first trap: /Q/H is /Q, no kind: the help, two keys.
         result = dos.run(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial /Q/H", CODE,

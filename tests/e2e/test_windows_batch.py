@@ -95,8 +95,9 @@ class Scripts(unittest.TestCase):
         done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         command=command, wine_path=folder)
         self.assertEqual(done.returncode, 1)
-        self.assertTrue(done.stdout.endswith(b"Current:  12/22/2026 10:15:00\r\n"
-                                             b"Adjusted: 12/22/2026 11:15:00\r\n"))
+        # Refused: the reading before, and no adjusted one.
+        self.assertTrue(done.stdout.endswith(b"Current:  12/22/2026 10:15:00\r\n"), done.stdout)
+        self.assertNotIn(b"Adjusted:", done.stdout)
         self.assertTrue(done.stderr.endswith(b"administrator rights\r\n"
                                              b"the clock was not moved\r\n"), done.stderr)
         self.assertEqual(requests, [])
