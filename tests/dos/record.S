@@ -1,10 +1,11 @@
 /* A test helper, the DOS counterpart of the set-clock stand-in: RECORD
    stays resident and answers interrupt 21h's set date (2Bh) and set time
    (2Dh) itself, recording each request and never passing it on; with
-   RECORD R it refuses every date (AL = FFh). With RECORD M it also
-   answers get date (2Ah) and get time (2Ch), as if midnight passed
-   between a program's first two readings: the first date is 2026-12-22,
-   every later one 2026-12-23, and every time 00:00:00.05. RECORD D prints
+   RECORD R it refuses every date (AL = FFh), with RECORD T every time.
+   With RECORD M it also answers get date (2Ah) and get time (2Ch), as if
+   midnight passed between a program's first two readings: the first date
+   is 2026-12-22 and the time read with it 23:59:59.99, every later date
+   2026-12-23 and every later time 00:00:00.05. RECORD D prints
    the requests
    of the resident copy, one a line: the function, CX and DX in
    hexadecimal ("2B 07EA 0C16"). Everything else goes on to DOS. */
@@ -19,6 +20,8 @@ _start:
 old21:  .long   0
 count:  .word   0
 refuse: .byte   0
+refuseTime:
+        .byte   0
 midnight:
         .byte   0
 dates:  .word   0                       /* get date calls answered */
@@ -46,7 +49,7 @@ handler:
         movb    %cs:refuse, %al
         iret
 3:      call    keep
-        movb    $0, %al
+        movb    %cs:refuseTime, %al
         iret
 5:      movw    $2026, %cx
         movw    $0x0C16, %dx            /* December 22, then 23 */
@@ -56,9 +59,13 @@ handler:
 7:      incw    %cs:dates
         movb    $2, %al                 /* the weekday, which the tools ignore */
         iret
-6:      movw    $0x0000, %cx
+6:      movw    $0x173B, %cx            /* 23:59, then 00:00 */
+        movw    $0x3B63, %dx            /* 59.99 s, then 0.05 s */
+        cmpw    $1, %cs:dates
+        jbe     8f
+        movw    $0x0000, %cx
         movw    $0x0005, %dx
-        iret
+8:      iret
 
 keep:   pushw   %bx
         movw    %cs:count, %bx
@@ -91,8 +98,11 @@ install:
         jne     2f
         movb    $1, midnight
 2:      cmpb    $'R', %al
-        jne     1f
+        jne     3f
         movb    $0xFF, refuse
+3:      cmpb    $'T', %al
+        jne     1f
+        movb    $0xFF, refuseTime
 1:      movw    $0x3521, %ax            /* the old handler, ES:BX */
         int     $0x21
         movw    %bx, old21

@@ -62,9 +62,11 @@ class Midnight(unittest.TestCase):
     def test_a_reading_across_midnight_takes_the_later_date_and_its_time(self):
         # The date is read before midnight and the time after it: the date
         # read again shows it, and the time goes with the later date.
-        result = dos.run(["RECORD M", "sundial /Q /D", CODE, "sundial /Q /H", CODE],
-                         TUESDAY_1015)
-        self.assertEqual(result.codes, [23, 0])
+        # First read: 12-22 23:59:59.99; then 12-23 and 00:00:00.05.
+        for switch, code in (("/D", 23), ("/H", 0)):
+            with self.subTest(switch=switch):
+                result = dos.run(["RECORD M", f"sundial /Q {switch}", CODE], TUESDAY_1015)
+                self.assertEqual(result.codes, [code])
 
 
 class Dstflag(unittest.TestCase):
@@ -114,6 +116,28 @@ class Clockshift(unittest.TestCase):
                 self.assertTrue(shown.startswith("\r\nCLOCKSHI version 1.0 compiled Jun 16 1991\r\n"),
                                 shown)
                 self.assertIn("\r\nCurrent:  ", shown)
+
+    def test_a_refused_time_after_an_accepted_date_is_reported(self):
+        result = dos.run(["RECORD T", "SCREEN 50", "clockshi 1 > SHIFT.TXT", CODE,
+                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0])
+        self.assertEqual([r[0] for r in requests(result)], ["date", "time"])
+        self.assertIn("clockshift: the system clock was not changed: DOS refused the time, "
+                      "after it took the date", result.screen(joined=True))
+        self.assertNotIn(b"Adjusted:", result.files["SHIFT.TXT"])
+
+    def test_a_refusal_goes_to_standard_error_never_to_the_file(self):
+        result = dos.run(["SCREEN 50", "clockshi 1.5 > OUT.TXT", CODE, "clockshi /? > HELP.TXT",
+                          CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0, 0])
+        refused = "clockshift: the system clock was not changed: 1.5 is not a whole number of hours"
+        self.assertIn(refused, result.screen(joined=True))
+        out = result.files["OUT.TXT"].decode("ascii")
+        self.assertTrue(out.startswith("\r\nCLOCKSHI version 1.0"), out)
+        self.assertNotIn("changed", out)
+        # The help switch alone: the usage, and no refusal anywhere.
+        self.assertIn("Usage: CLOCKSHI n", result.files["HELP.TXT"].decode("ascii"))
+        self.assertEqual(sum("not changed" in line for line in result.screen(joined=True)), 1)
 
     def test_the_traps_readme_txt_names(self):
         # With TZ unset the tools' April Sunday has no 02:00 to 02:59:
