@@ -191,6 +191,18 @@ class NotAShift(unittest.TestCase):
                                  + b" is not a whole number of hours\n")
 
 
+class GoldenTexts(unittest.TestCase):
+    def test_the_banner_and_the_usage_as_the_design_gives_them(self):
+        done, requests = run_clockshift([], fake="2026-12-22 10:15:00")
+        self.assertEqual(done.stdout,
+                         b"\nclockshi version 1.0 compiled Jun 16 1991\n"
+                         b"Copyright (c) 1991, 1992 the Sundial tools authors.\n"
+                         b"Free software: copy and share it freely; it comes without warranty.\n"
+                         b"Questions and reports: see the README of the Sundial tools.\n"
+                         b"\nUsage: clockshi n\nwhere n is the number of hours (positive or "
+                         b"negative) to adjust the\nsystem clock.\n\n")
+
+
 class ClosedOutput(unittest.TestCase):
     def test_a_reader_that_has_gone_neither_ends_the_run_nor_hides_the_refusal(self):
         done, requests = run_clockshift(["2"], fake="2026-12-22 10:15:00", refuse_with=1,

@@ -58,6 +58,15 @@ class Answer(unittest.TestCase):
         self.assertEqual((result.code, result.console, result.stdout, result.stderr),
                          (1, b"", b"", b""))
 
+    def test_the_banner_as_the_design_gives_it(self):
+        result = run([DSTFLAG], fake="2026-07-01 10:15:00", tz="GMT0")
+        self.assertEqual(result.console,
+                         b"\r\ndstflag version 1.1 compiled Oct 04 1992\r\n"
+                         b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
+                         b"Free software: copy and share it freely; it comes without warranty.\r\n"
+                         b"Questions and reports: see the README of the Sundial tools.\r\n"
+                         b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n")
+
     def test_zone_without_daylight_does_not_change_the_answer(self):
         for tz in (UNSET, "GMT0", "CET-1CEST"):
             with self.subTest(tz=tz):

@@ -306,7 +306,33 @@ HELP_SCREEN = (BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n" + FIRST_PROMP
                + LAST_PROMPT)
 
 
+class GoldenTexts(unittest.TestCase):
+    """The texts as the design gives them, written out here: the tests
+    elsewhere read them from the sources, where a slip would go unseen."""
+
+    def test_the_banner_and_the_prompts(self):
+        result = run([SUNDIAL], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, b"a"), (LAST_PROMPT, b"b")])
+        self.assertTrue(result.console.startswith(
+            b"\r\nsundial version 2.1a compiled Oct 04 1992\r\n"
+            b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
+            b"Free software: copy and share it freely; it comes without warranty.\r\n"
+            b"Questions and reports: see the README of the Sundial tools.\r\n"
+            b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
+            b"\r\nPress any key for help...."), result.console)
+        self.assertTrue(result.console.endswith(b"\r\nHit any key to end..."), result.console)
+        self.assertEqual((FIRST_PROMPT, LAST_PROMPT),
+                         (b"\r\nPress any key for help....", b"\r\nHit any key to end..."))
+
+
 class Redirection(unittest.TestCase):
+    def test_without_a_terminal_only_cr_lf_becomes_lf(self):
+        # A lone CR, inside a text or at the end of one, is the text's own.
+        for day, shown in (("X\rY", b"X\rY\n"), ("X\r", b"X\r\n")):
+            with self.subTest(day=day):
+                result = run([SUNDIAL, "/Q", "/R", day], fake=TUESDAY_1015, terminal=False)
+                self.assertEqual(result.code, 255)
+                self.assertEqual(result.stderr, b"Illegal day specified: " + shown)
+
     def test_standard_output_stays_empty(self):
         for args in (["/H"], ["/R", "X"], ["/R", "A"]):
             with self.subTest(args=args):
