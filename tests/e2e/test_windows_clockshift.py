@@ -4,6 +4,9 @@ into Wine itself. Debian's Wine refuses every SetLocalTime with error 1314
 before it reaches the host's clock, so the refusal is tested for real; the
 shift arithmetic is shared code, tested on POSIX."""
 
+import os
+import shutil
+import tempfile
 import unittest
 
 import wine
@@ -109,6 +112,21 @@ class OnAConsole(unittest.TestCase):
         self.assertEqual((done.code, requests), (0, []))
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
         self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.console))
+
+
+class OnAConsoleOnly(unittest.TestCase):
+    def test_standard_output_on_a_console_shows_the_name_as_typed(self):
+        # A renamed copy: é is one byte of the ANSI code page (1252), which
+        # the console's own (437) would show as another character.
+        folder = tempfile.mkdtemp(dir=wine.SCRATCH)
+        copy = os.path.join(folder, "décale.exe")
+        shutil.copy(wine.CLOCKSHIFT, copy)
+        done, requests = run_clockshift([], fake="2026-12-22 10:15:00", console=True,
+                                        stdout_on_console=True,
+                                        command=wine.windows_path(copy) + " 1 2")
+        self.assertEqual((done.code, requests), (0, []))
+        self.assertIn("décale version 1.0 compiled Jun 16 1991".encode(), done.console)
+        self.assertIn(b"Usage: d\xc3\xa9cale n", done.console)
 
 
 class Usage(unittest.TestCase):

@@ -26,12 +26,15 @@ class CodePage932(unittest.TestCase):
         # comes out whole, a lead byte at the end of its first 4,096 bytes
         # kept with its trail byte.
         japanese = wine.japanese_locale()
-        folder = tempfile.mkdtemp(dir=wine.SCRATCH)
-        copy = os.path.join(folder, "日本語です.exe")
-        shutil.copy(wine.SUNDIAL, copy)
-        result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015,
-                          extra_env=japanese)
-        self.assertEqual(result.console[1], identity.banner_line("sundial", "日本語で"))
+        # The eighth byte the lead of a character: the cut comes before it.
+        for file_name, name in (("日本語です.exe", "日本語で"), ("a日本語です.exe", "a日本語")):
+            with self.subTest(file_name=file_name):
+                folder = tempfile.mkdtemp(dir=wine.SCRATCH)
+                copy = os.path.join(folder, file_name)
+                shutil.copy(wine.SUNDIAL, copy)
+                result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015,
+                                  extra_env=japanese)
+                self.assertEqual(result.console[1], identity.banner_line("sundial", name))
         day = "日" * 3000
         result = wine.run(f"{SUNDIAL} /Q /R {day}", fake=TUESDAY_1015, extra_env=japanese,
                           timeout=60)

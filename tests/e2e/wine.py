@@ -332,7 +332,7 @@ def stop_clockshift_prefix():
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_path=None,
-                   console=False, host_tz=None):
+                   console=False, host_tz=None, stdout_on_console=False):
     """Runs clockshift.exe under Wine in the clockshift sandbox, the
     stand-in loaded into Wine itself, which passes a clock change on to the
     host: args for the build's clockshift.exe, or command, a Windows command
@@ -340,7 +340,8 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
     code is the Windows exit code; returns it with the instants asked for.
     With console, the run is in a console, its standard error the console
     itself and its standard output a file, as "clockshift 1 >out.txt" at a
-    prompt has them: the run's console holds the screen's lines. host_tz:
+    prompt has them: the run's console holds the screen's lines; with
+    stdout_on_console as well, standard output is the console too. host_tz:
     the host's zone, which Wine gives Windows as the system's; fake is then
     a reading in it."""
     with clockshift_sandbox(WINE_NAMESPACE, refuse_with) as sandbox:
@@ -355,20 +356,21 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
         preload_instead(env, [HOST.standin_lib, *clock], HOST)
         line = command or " ".join([windows_path(CLOCKSHIFT), *args])
         if console:
-            return _clockshift_in_console(sandbox, env, code_file, line, tz)
+            return _clockshift_in_console(sandbox, env, code_file, line, tz, stdout_on_console)
         done = sandbox.run([*inside(env), *launch_argv(code_file, line, tz)], env)
         done.returncode = read_code(code_file)[0]
     return done, done.requests
 
 
-def _clockshift_in_console(sandbox, env, code_file, line, tz):
+def _clockshift_in_console(sandbox, env, code_file, line, tz, stdout_on_console):
     out = os.path.join(sandbox.scratch, "out.txt")
-    argv = [*sandbox.namespace, "--", *inside(env),
-            *launch_argv(code_file, line, tz, flags=["--console-stderr", "--stdout",
-                                                     windows_path(out)])]
+    flags = ["--console-stderr"] + ([] if stdout_on_console else ["--stdout", windows_path(out)])
+    argv = [*sandbox.namespace, "--", *inside(env), *launch_argv(code_file, line, tz, flags=flags)]
     raw, _, _, _, _ = _run_in_terminal(argv, env, None, [], False, [], None, 60)
-    with open(out, "rb") as f:
-        stdout = f.read()
+    stdout = b""
+    if not stdout_on_console:
+        with open(out, "rb") as f:
+            stdout = f.read()
     requests, _ = sandbox.requests()
     done = Run(read_code(code_file)[0], screen(raw), stdout, b"", "", "", [], [])
     return done, requests
