@@ -8,8 +8,6 @@
 namespace sundial {
 namespace {
 
-constexpr int daysPerWeek = 7;
-
 constexpr std::int16_t defaultEnd = 2400;
 constexpr std::int16_t lowestLevel = 1;
 constexpr std::int16_t highestLevel = 255;
@@ -34,18 +32,7 @@ constexpr DayKeyword dayKeywords[] = {
     {.text = "WK", .days = {false, true, true, true, true, true, false}},
     {.text = "A", .days = {true, true, true, true, true, true, true}},
 };
-constexpr int keywordCount = sizeof dayKeywords / sizeof dayKeywords[0];
-constexpr int noKeyword = -1;
-
-struct RangeSpec {
-    bool days[daysPerWeek] = {};
-    std::int16_t start = 0;
-    std::int16_t end = 0;
-    std::int16_t level = 0;
-};
-
-bool endsDays(char c) { return c == '\0' || c == ':' || c == '/' || c == '-'; }
-bool endsKeyword(char c) { return endsDays(c) || c == '#'; }
+static_assert(sizeof dayKeywords / sizeof dayKeywords[0] == dayKeywordCount);
 
 // strncmp stops at the end of the text, so a short text is never read past.
 bool startsWith(const char* text, const char* keyword) {
@@ -58,13 +45,6 @@ int refinedW(const char* text) {
     if (text[1] == 'K') return keywordWK;
     if (text[1] == 'N') return keywordWN;
     return keywordW;
-}
-
-int keywordAt(const char* text) {
-    for (int index = 0; index < keywordCount; ++index)
-        if (startsWith(text, dayKeywords[index].text))
-            return index == keywordW ? refinedW(text) : index;
-    return noKeyword;
 }
 
 // Moves on to the first of the given stop characters or the end.
@@ -81,33 +61,40 @@ std::int16_t limitedLevel(std::int16_t level) {
 
 // Reads the days into the window; returns where the days end, or nullptr
 // with illegalDay set at an unknown keyword.
-const char* readDays(const char* text, RangeSpec& window, const char*& illegalDay) {
+const char* readDays(const char* text, RangeReading& window) {
     while (!endsDays(*text)) {
-        const int index = keywordAt(text);
+        const int index = dayKeywordAt(text);
         if (index == noKeyword) {
-            illegalDay = text;
+            window.illegalDay = text;
             return nullptr;
         }
         for (int day = 0; day < daysPerWeek; ++day)
             window.days[day] = window.days[day] || dayKeywords[index].days[day];
-        while (!endsKeyword(*text)) ++text;
+        while (!endsDayWord(*text)) ++text;
         if (*text == '#') ++text;
     }
     return text;
 }
 
 // The times and the level after the days, each found by scanning forward.
-void readTimesAndLevel(const char* text, RangeSpec& window) {
-    window.start = 0;
-    if (*text == ':') window.start = toolkit::readNumber(text + 1);
+void readTimesAndLevel(const char* text, RangeReading& window) {
+    if (*text == ':') {
+        window.startText = text + 1;
+        window.start = toolkit::readNumber(window.startText);
+    }
     text = advanceTo(text, "-/");
-    window.end = defaultEnd;
-    if (*text == '-') window.end = toolkit::readNumber(text + 1);
+    if (*text == '-') {
+        window.endText = text + 1;
+        window.end = toolkit::readNumber(window.endText);
+    }
     text = advanceTo(text, "/");
-    if (*text == '/') window.level = limitedLevel(toolkit::readNumber(text + 1));
+    if (*text == '/') {
+        window.levelText = text + 1;
+        window.level = limitedLevel(toolkit::readNumber(window.levelText));
+    }
 }
 
-bool holds(const RangeSpec& window, const toolkit::TimeFields& now) {
+bool holds(const RangeReading& window, const toolkit::TimeFields& now) {
     if (now.weekday < 0 || now.weekday >= daysPerWeek || !window.days[now.weekday]) return false;
     const int clock = now.hours * 100 + now.minutes;
     return window.start <= clock && clock <= window.end;
@@ -115,20 +102,36 @@ bool holds(const RangeSpec& window, const toolkit::TimeFields& now) {
 
 }  // namespace
 
+bool endsDays(char c) { return c == '\0' || c == ':' || c == '/' || c == '-'; }
+bool endsDayWord(char c) { return endsDays(c) || c == '#'; }
+
+int dayKeywordAt(const char* text) {
+    for (int index = 0; index < dayKeywordCount; ++index)
+        if (startsWith(text, dayKeywords[index].text))
+            return index == keywordW ? refinedW(text) : index;
+    return noKeyword;
+}
+
+const char* dayKeywordText(int index) { return dayKeywords[index].text; }
+
+RangeReading readRange(const char* argument, std::int16_t ordinal) {
+    RangeReading window{.start = 0, .end = defaultEnd, .level = ordinal};
+    window.daysEnd = readDays(argument, window);
+    if (window.daysEnd != nullptr) readTimesAndLevel(window.daysEnd, window);
+    return window;
+}
+
 RangeOutcome evaluateRanges(int argc, char* const* argv, const toolkit::TimeFields& now) {
-    RangeOutcome outcome{};
     std::int16_t ordinal = 0;
-    for (int i = 1; i < argc && outcome.level == 0; ++i) {
-        const char* argument = argv[i];
-        if (isSwitch(argument)) continue;
+    for (int i = 1; i < argc; ++i) {
+        if (isSwitch(argv[i])) continue;
         ++ordinal;
-        RangeSpec window{.start = 0, .end = defaultEnd, .level = ordinal};
-        const char* rest = readDays(argument, window, outcome.illegalDay);
-        if (rest == nullptr) return outcome;
-        readTimesAndLevel(rest, window);
-        if (holds(window, now)) outcome.level = window.level;
+        const RangeReading window = readRange(argv[i], ordinal);
+        if (window.illegalDay != nullptr)
+            return {.ordinal = ordinal, .illegalDay = window.illegalDay};
+        if (holds(window, now)) return {.level = window.level, .ordinal = ordinal};
     }
-    return outcome;
+    return {};
 }
 
 }  // namespace sundial
