@@ -28,6 +28,7 @@ from sandbox import NAMESPACE, clockshift_sandbox
 SUNDIAL = os.environ.get("SUNDIAL_BIN", "")
 DSTFLAG = os.environ.get("DSTFLAG_BIN", "")
 CLOCKSHIFT = os.environ.get("CLOCKSHIFT_BIN", "")
+SUNWEEK = os.environ.get("SUNWEEK_BIN", "")
 
 
 @dataclasses.dataclass(frozen=True)

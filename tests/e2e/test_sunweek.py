@@ -1,0 +1,169 @@
+"""sunweek end to end: its list of a week against sundial's own answers at
+each interval's edges, its warnings, its report and its exit codes."""
+
+import calendar
+import datetime
+import re
+import unittest
+
+from cases import FIRST_SUNDAY, SUNWEEK_LINES
+from harness import SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, run
+
+DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+TUESDAY_1015 = "2026-12-22 10:15:00"
+
+
+def sunweek(args, fake=TUESDAY_1015, tz="UTC0"):
+    return run([SUNWEEK, *args], fake=fake, tz=tz, terminal=False)
+
+
+def intervals(listing):
+    """The /L lines as (day, first, last, errorlevel, range, illegal)."""
+    rows = []
+    for line in listing.decode("ascii").split("\n")[:-1]:
+        fields = line.split("\t")
+        rows.append((fields[0], fields[1], fields[2], int(fields[3]), int(fields[4]),
+                     fields[5:] == ["illegal"]))
+    return rows
+
+
+def minute_of(day, clock):
+    hours, minutes = map(int, clock.split(":"))
+    return DAYS.index(day) * 1440 + hours * 60 + minutes
+
+
+def clock_at(minute):
+    """libfaketime's reading of a minute of the test week, mid-minute."""
+    moment = datetime.datetime(*FIRST_SUNDAY) + datetime.timedelta(minutes=minute, seconds=30)
+    return moment.strftime("%Y-%m-%d %H:%M:%S")
+
+
+class List(unittest.TestCase):
+    def test_each_interval_is_what_sundial_answers_at_its_edges(self):
+        for line in SUNWEEK_LINES:
+            with self.subTest(line=line):
+                done = sunweek(["/L", *line])
+                self.assertIn(done.code, (0, 1))
+                rows = intervals(done.stdout)
+                self.assertTrue(rows)
+                # From Sunday 00:00 to Saturday 23:59, none across midnight.
+                expected_start = 0
+                for day, first, last, level, _, illegal in rows:
+                    self.assertEqual(minute_of(day, first), expected_start, (day, first))
+                    self.assertEqual(minute_of(day, last) // 1440, minute_of(day, first) // 1440)
+                    expected_start = minute_of(day, last) + 1
+                    if illegal:
+                        self.assertEqual(level, 255)
+                self.assertEqual(expected_start, 7 * 1440)
+                for day, first, last, level, _, _ in rows:
+                    for clock in sorted({first, last}):
+                        result = run([SUNDIAL, "/Q", "/R", *line],
+                                     fake=clock_at(minute_of(day, clock)), tz="UTC0",
+                                     terminal=False)
+                        self.assertEqual(result.code, level, (day, clock))
+
+    def test_the_fields_of_a_line(self):
+        done = sunweek(["/L", "WK:0800-1700/3", "Q:0900"])
+        self.assertEqual(done.stdout.decode().split("\n")[:4],
+                         ["Sun\t00:00\t23:59\t255\t2\tillegal",
+                          "Mon\t00:00\t07:59\t255\t2\tillegal",
+                          "Mon\t08:00\t17:00\t3\t1",
+                          "Mon\t17:01\t23:59\t255\t2\tillegal"])
+
+
+# A range for each warning, and what the warning says.
+WARNINGS = [
+    (["WK:0800-1700/3", "M#W#F:0900-1200/5"],
+     "range 2 (M#W#F:0900-1200/5):\n    decides no minute: earlier ranges hold at all of "
+     "its minutes"),
+    (["SA:1700-0800"], "decides no minute: no time of day lies from its start to its end"),
+    ([":0800-1700"], "decides no minute: it names no day"),
+    (["WK", "Q:0900"], 'Q is no day: sundial ends with "Illegal day specified" and 255\n'
+     "    at Sun 00:00-23:59\n    at Sat 00:00-23:59"),
+    (["A", "X"], "X is no day: sundial ends with \"Illegal day specified\" and 255\n"
+     "    at no minute: earlier ranges always hold first"),
+    (["WEEKEND:1000-1100/7"], "WEEKEND is read as W: Wednesday"),
+    (["WKEND"], "WKEND is read as WK: Monday to Friday"),
+    (["MOX"], "MOX is read as M: Monday"),
+    (["WK:0875-1700"], "0875 is no time of day: read as 875, it starts the window at 09:00"),
+    (["WK:0800-1775"], "1775 is no time of day: read as 1775, it ends the window at 17:59"),
+    (["A:2500"], "2500 is no time of day: read as 2500, no minute of the day is after it"),
+    (["A:99999"], "99999 wraps beyond 16 bits; it is read as -31073"),
+    (["A/0"], "level 0 is read as 1"),
+    (["A:0000-2400/300"], "level 300 is read as 255"),
+    (["TU:1000x-1100/4z"], '"X" is ignored\n  range 1 (TU:1000X-1100/4Z):\n    "Z" is ignored'),
+]
+
+
+class Warnings(unittest.TestCase):
+    def test_each_warning_and_the_exit_code_it_gives(self):
+        for line, said in WARNINGS:
+            with self.subTest(line=line):
+                done = sunweek(line)
+                self.assertEqual(done.code, 1)
+                self.assertIn(said.encode(), done.stdout)
+                self.assertEqual(sunweek(["/L", *line]).code, 1)
+
+    def test_the_usual_day_names_mean_their_own_day(self):
+        for word in ("MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN", "ALL", "MONDAY"):
+            with self.subTest(word=word):
+                done = sunweek([word])
+                self.assertEqual(done.code, 0, done.stdout)
+                self.assertIn(b"\nNo warnings.\n", done.stdout)
+
+    def test_no_ranges_give_the_usage_and_255(self):
+        for args in ([], ["/Q", "/R"], ["/L"]):
+            with self.subTest(args=args):
+                done = sunweek(args)
+                self.assertEqual(done.code, 255)
+                self.assertIn(b"Usage: sunweek [/L] range1 [range2 ...]", done.stdout)
+
+
+class Report(unittest.TestCase):
+    def test_fits_80_columns_in_ascii(self):
+        for line in SUNWEEK_LINES + [w[0] for w in WARNINGS]:
+            with self.subTest(line=line):
+                text = sunweek(line).stdout.decode("ascii")
+                self.assertTrue(text)
+                for row in text.split("\n"):
+                    self.assertLessEqual(len(row), 80, row)
+
+    def test_the_picture_marks_each_quarter_hour(self):
+        text = sunweek(["/Q", "/R", "WK:0800-1700/3", "WN/2"]).stdout.decode()
+        rows = {row[2:4]: row[5:] for row in text.split("\n") if re.match(r"  \d\d ", row)}
+        self.assertEqual(len(rows), 24)
+        self.assertEqual(rows["07"], "2222 .... .... .... .... .... 2222")
+        self.assertEqual(rows["10"], "2222 1111 1111 1111 1111 1111 2222")
+        # 17:00 is the window's last minute: that quarter holds two answers.
+        self.assertEqual(rows["17"], "2222 *... *... *... *... *... 2222")
+        self.assertIn(b"  1   errorlevel   3  range 1: WK:0800-1700/3\n", text.encode())
+        self.assertIn(b"  2   errorlevel   2  range 2: WN/2\n", text.encode())
+        self.assertIn(b"  *   more than one answer in the quarter hour\n", text.encode())
+        self.assertIn(b"  Mon 08:00-17:00  errorlevel   3  range 1: WK:0800-1700/3\n",
+                      text.encode())
+
+    def test_now_and_when_the_answer_changes(self):
+        text = sunweek(["WK:0800-1700/3", "WN/2"]).stdout
+        self.assertTrue(text.endswith(b"\nNow, Tue 10:15: sundial /R answers 3 (range 1),\n"
+                                      b"  until Tue 17:01, when it answers 0.\n"), text)
+        text = sunweek(["A/4"]).stdout
+        self.assertTrue(text.endswith(b"answers 4 (range 1),\n  all week.\n"), text)
+
+    def test_a_clock_that_cannot_be_read_leaves_out_now(self):
+        done = sunweek(["WK"], fake=UNREADABLE)
+        self.assertEqual(done.code, 0)
+        self.assertTrue(done.stdout.endswith(b"\nNow: not shown: the clock cannot be read: "
+                                             + UNREADABLE_REASON + b"\n"), done.stdout)
+
+    def test_now_is_read_as_sundial_reads_it(self):
+        # The tools' zone: under TZ=JST-9, 2026-12-22 20:00 UTC is already
+        # Wednesday 05:00.
+        text = sunweek(["W:0500-0600"], fake="2026-12-22 20:00:00", tz="UTC0").stdout
+        self.assertIn(b"Now, Tue 20:00", text)
+        pinned = Pinned(calendar.timegm((2026, 12, 22, 20, 0, 0)))
+        text = sunweek(["W:0500-0600"], fake=pinned, tz="JST-9").stdout
+        self.assertIn(b"Now, Wed 05:00: sundial /R answers 1 (range 1)", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
