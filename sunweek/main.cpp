@@ -104,7 +104,7 @@ char markFor(const sunweek::Answer& answer) {
 
 int textLength(const char* text) {
     int length = 0;
-    while (text[length] != '\0' && length < shownText) ++length;
+    while (length < shownText && text[length] != '\0') ++length;
     return length;
 }
 
