@@ -22,14 +22,14 @@ target_link_libraries(version_reader PRIVATE version)
 # The set-clock stand-in is a library of the host's, loaded into Wine itself.
 include(host-standin.cmake)
 
-foreach(suite sundial dstflag clockshift batch version japanese)
+foreach(suite sundial dstflag clockshift sunweek batch version japanese)
   add_test(NAME e2e_windows_${suite}
     COMMAND ${Python3_EXECUTABLE} -m unittest -v test_windows_${suite}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
   set_tests_properties(e2e_windows_${suite} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT
-    "${wine_environment};SUNDIAL_EXE=$<TARGET_FILE:sundial>;DSTFLAG_EXE=$<TARGET_FILE:dstflag>;CLOCKSHIFT_EXE=$<TARGET_FILE:clockshift>;LAUNCH_EXE=$<TARGET_FILE:launch>;VERSION_READER_EXE=$<TARGET_FILE:version_reader>;FAKETIME_LIB=${FAKETIME_LIB};STANDIN_LIB=${standin};WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine;WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}")
+    "${wine_environment};SUNDIAL_EXE=$<TARGET_FILE:sundial>;DSTFLAG_EXE=$<TARGET_FILE:dstflag>;CLOCKSHIFT_EXE=$<TARGET_FILE:clockshift>;SUNWEEK_EXE=$<TARGET_FILE:sunweek>;LAUNCH_EXE=$<TARGET_FILE:launch>;VERSION_READER_EXE=$<TARGET_FILE:version_reader>;FAKETIME_LIB=${FAKETIME_LIB};STANDIN_LIB=${standin};WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine;WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}")
 endforeach()
 # A second prefix started as the same user slows the first one's runs, so
 # the code page 932 suite, which has a prefix of its own, runs last.
 set_tests_properties(e2e_windows_japanese PROPERTIES DEPENDS
-  "e2e_windows_sundial;e2e_windows_dstflag;e2e_windows_clockshift;e2e_windows_batch;e2e_windows_version")
+  "e2e_windows_sundial;e2e_windows_dstflag;e2e_windows_clockshift;e2e_windows_sunweek;e2e_windows_batch;e2e_windows_version")

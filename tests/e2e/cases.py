@@ -1,6 +1,8 @@
 """Case tables that several suites share, so that each platform's run of
 a tool is held to the same cases."""
 
+import os
+
 # Lines of range windows for sunweek: each of the traps a script author
 # meets, and a clean line. Each is checked against sundial minute by minute.
 SUNWEEK_LINES = [
@@ -14,3 +16,12 @@ SUNWEEK_LINES = [
 ]
 # The week's first day: 2026-12-20 is a Sunday.
 FIRST_SUNDAY = (2026, 12, 20)
+
+_WEEKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weeks")
+
+
+def week_list(index):
+    """sunweek /L's list for SUNWEEK_LINES[index], LF-ended, as the POSIX
+    suite checks it against sundial."""
+    with open(os.path.join(_WEEKS, f"{index}.tsv"), "rb") as f:
+        return f.read()

@@ -24,7 +24,8 @@ from sandbox import NAMESPACE, clockshift_sandbox
 
 PROGRAMS = {"SUNDIAL.COM": os.environ.get("SUNDIAL_COM", ""),
             "DSTFLAG.COM": os.environ.get("DSTFLAG_COM", ""),
-            "CLOCKSHI.COM": os.environ.get("CLOCKSHIFT_COM", "")}
+            "CLOCKSHI.COM": os.environ.get("CLOCKSHIFT_COM", ""),
+            "SUNWEEK.COM": os.environ.get("SUNWEEK_COM", "")}
 HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
            "KEYS.COM": os.environ.get("KEYS_COM", ""),
            "RECORD.COM": os.environ.get("RECORD_COM", ""),

@@ -6,6 +6,7 @@ import os
 import unittest
 
 import dos
+from cases import SUNWEEK_LINES, week_list
 from dos import CODE
 from identity import LAST_PROMPT, banner_line
 from test_range import WORKING_HOURS_CASES
@@ -210,6 +211,20 @@ class LittleMemory(unittest.TestCase):
                 sundial_ways.add(sundial)
         self.assertEqual(sundial_ways, {10, 255, 0})
         self.assertIn("not enough memory", result.screen())
+
+
+class Sunweek(unittest.TestCase):
+    def test_each_list_is_the_posix_one(self):
+        lines = []
+        for index, line in enumerate(SUNWEEK_LINES):
+            lines += [f"sunweek /L {' '.join(line)} > L{index}.TXT", CODE]
+        result = dos.run(lines, TUESDAY_1015)
+        self.assertEqual(len(result.codes), len(SUNWEEK_LINES))
+        for index, line in enumerate(SUNWEEK_LINES):
+            with self.subTest(line=line):
+                self.assertIn(result.codes[index], (0, 1))
+                self.assertEqual(result.files[f"L{index}.TXT"],
+                                 week_list(index).replace(b"\n", b"\r\n"))
 
 
 class PastTheLastYear(unittest.TestCase):

@@ -6,7 +6,7 @@ import datetime
 import re
 import unittest
 
-from cases import FIRST_SUNDAY, SUNWEEK_LINES
+from cases import FIRST_SUNDAY, SUNWEEK_LINES, week_list
 from harness import SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, run
 
 DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
@@ -44,6 +44,8 @@ class List(unittest.TestCase):
             with self.subTest(line=line):
                 done = sunweek(["/L", *line])
                 self.assertIn(done.code, (0, 1))
+                # The list the Windows and DOS suites compare with.
+                self.assertEqual(done.stdout, week_list(SUNWEEK_LINES.index(line)))
                 rows = intervals(done.stdout)
                 self.assertTrue(rows)
                 # From Sunday 00:00 to Saturday 23:59, none across midnight.

@@ -24,6 +24,7 @@ from sandbox import WINE_NAMESPACE, clockshift_sandbox
 SUNDIAL = os.environ["SUNDIAL_EXE"]
 DSTFLAG = os.environ["DSTFLAG_EXE"]
 CLOCKSHIFT = os.environ["CLOCKSHIFT_EXE"]
+SUNWEEK = os.environ["SUNWEEK_EXE"]
 LAUNCH = os.environ["LAUNCH_EXE"]
 SCRATCH = os.environ["WINE_SCRATCH"]
 # Wine is a program of the build machine's: its preloads are the host's.

@@ -1,0 +1,31 @@
+"""sunweek.exe under Wine: its lists of the shared lines are the POSIX
+program's, in CR LF."""
+
+import unittest
+
+import wine
+from cases import SUNWEEK_LINES, week_list
+
+SUNWEEK = wine.windows_path(wine.SUNWEEK)
+
+
+class List(unittest.TestCase):
+    def test_each_list_is_the_posix_one(self):
+        for index, line in enumerate(SUNWEEK_LINES):
+            with self.subTest(line=line):
+                result = wine.run(" ".join([SUNWEEK, "/L", *line]), fake="2026-12-22 10:15:00",
+                                  terminal=False, timeout=30)
+                self.assertIn(result.code, (0, 1))
+                self.assertEqual(result.stdout, week_list(index).replace(b"\n", b"\r\n"))
+
+    def test_the_report_ends_with_now(self):
+        result = wine.run(f"{SUNWEEK} WK:0800-1700/3", fake="2026-12-22 10:15:00", tz="UTC0",
+                          terminal=False, timeout=30)
+        self.assertEqual(result.code, 0)
+        self.assertTrue(result.stdout.endswith(
+            b"\r\nNow, Tue 10:15: sundial /R answers 3 (range 1),\r\n"
+            b"  until Tue 17:01, when it answers 0.\r\n"), result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
