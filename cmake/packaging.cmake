@@ -3,15 +3,18 @@
 # packaging/pack turns an install of them into the package or the archive.
 include(GNUInstallDirs)
 
-set(tools sundial dstflag clockshift)
-set(example_scripts greeting backup-window daylight-note office-hours clock-forward)
-set(example_batch_files greeting backup-window daylight-note levels clock-forward)
+set(tools sundial dstflag clockshift sunweek)
+# SUNWEEK.COM takes more than the 12 KB a .COM of these tools may: it is
+# built and tested, not packaged.
+set(dos_tools sundial dstflag clockshift)
+set(example_scripts greeting backup-window daylight-note office-hours clock-forward check-line)
+set(example_batch_files greeting backup-window daylight-note levels clock-forward check-line)
 
 if(SUNDIAL_DOS)
   # A FreeDOS package: the programs in BIN, the guide, the license and the
   # examples in DOC/SUNDIAL, the description in APPINFO; 8.3 names in upper
   # case, texts in ASCII with CR LF.
-  foreach(tool ${tools})
+  foreach(tool ${dos_tools})
     string(SUBSTRING ${tool} 0 8 dos_name)
     string(TOUPPER ${dos_name} dos_name)
     install(FILES $<TARGET_FILE:${tool}> DESTINATION BIN RENAME ${dos_name}.COM)

@@ -259,11 +259,12 @@ _wrappers = {}
 
 
 def wrappers():
-    """A folder of scripts named sundial and dstflag that run the build's
-    programs under its emulator, for scripts that find them on PATH."""
+    """A folder of scripts named sundial, dstflag and sunweek that run the
+    build's programs under its emulator, for scripts that find them on
+    PATH."""
     if "folder" not in _wrappers:
         folder = tempfile.mkdtemp()
-        for program in (SUNDIAL, DSTFLAG):
+        for program in (SUNDIAL, DSTFLAG, SUNWEEK):
             wrapper = os.path.join(folder, os.path.basename(program))
             with open(wrapper, "w") as f:
                 f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, BUILD.argv([program])))
@@ -277,7 +278,8 @@ def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, 
                shell="/bin/sh"):
     """Runs a sh script with the tools on its PATH and no terminal; path
     replaces the whole PATH; options go to the shell (-e, say)."""
-    bin_dirs = {os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)} if not BUILD.emulator else {wrappers()}
+    bin_dirs = ({os.path.dirname(p) for p in (SUNDIAL, DSTFLAG, SUNWEEK)} if not BUILD.emulator
+                else {wrappers()})
     with open(script) as f:
         if "clockshift" in f.read():
             raise AssertionError(f"{script} runs clockshift: use run_clockshift(script=...)")

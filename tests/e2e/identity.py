@@ -17,7 +17,8 @@ def _defines(path):
 
 
 NOTICE = _defines("toolkit/notice.h")
-TOOLS = {tool: _defines(f"{tool}/identity.h") for tool in ("sundial", "dstflag", "clockshift")}
+TOOLS = {tool: _defines(f"{tool}/identity.h")
+         for tool in ("sundial", "dstflag", "clockshift", "sunweek")}
 
 
 def _text_constant(path, name):

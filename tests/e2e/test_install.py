@@ -10,14 +10,16 @@ from harness import banner, run, run_clockshift
 
 BUILD = os.environ["BUILD_DIR"]
 INSTALLED = {
-    "bin/sundial", "bin/dstflag", "bin/clockshift",
+    "bin/sundial", "bin/dstflag", "bin/clockshift", "bin/sunweek",
     "share/man/man1/sundial.1", "share/man/man1/dstflag.1", "share/man/man1/clockshift.1",
+    "share/man/man1/sunweek.1",
     "share/doc/sundial-tools/README.md", "share/doc/sundial-tools/LICENSE",
     "share/doc/sundial-tools/examples/greeting.sh",
     "share/doc/sundial-tools/examples/backup-window.sh",
     "share/doc/sundial-tools/examples/daylight-note.sh",
     "share/doc/sundial-tools/examples/office-hours.sh",
     "share/doc/sundial-tools/examples/clock-forward.sh",
+    "share/doc/sundial-tools/examples/check-line.sh",
 }
 
 

@@ -54,7 +54,7 @@ def setUpModule():
     TOP = os.path.basename(ZIP)[:-len(".zip")]
     with zipfile.ZipFile(ZIP) as archive:
         archive.extractall(ARCHIVE)
-    for tool in ("sundial", "dstflag", "clockshift"):
+    for tool in ("sundial", "dstflag", "clockshift", "sunweek"):
         os.environ[f"{tool.upper()}_EXE"] = os.path.join(ARCHIVE, TOP, f"{tool}.exe")
     # The DOS build's test helpers, which tools/package builds.
     helpers = os.path.join(ROOT, "build", "dos", "tests")
@@ -79,9 +79,9 @@ def tearDownModule():
 
 
 DEB_FILES = {
-    "usr/bin/sundial", "usr/bin/dstflag", "usr/bin/clockshift",
+    "usr/bin/sundial", "usr/bin/dstflag", "usr/bin/clockshift", "usr/bin/sunweek",
     "usr/share/man/man1/sundial.1.gz", "usr/share/man/man1/dstflag.1.gz",
-    "usr/share/man/man1/clockshift.1.gz",
+    "usr/share/man/man1/clockshift.1.gz", "usr/share/man/man1/sunweek.1.gz",
     "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
     "usr/share/doc/sundial-tools/changelog.gz",
     "usr/share/doc/sundial-tools/examples/greeting.sh",
@@ -89,10 +89,12 @@ DEB_FILES = {
     "usr/share/doc/sundial-tools/examples/daylight-note.sh",
     "usr/share/doc/sundial-tools/examples/office-hours.sh",
     "usr/share/doc/sundial-tools/examples/clock-forward.sh",
+    "usr/share/doc/sundial-tools/examples/check-line.sh",
 }
-ZIP_FILES = {"sundial.exe", "dstflag.exe", "clockshift.exe", "README.txt", "LICENSE.txt",
-             "examples/greeting.bat", "examples/backup-window.bat", "examples/daylight-note.bat",
-             "examples/levels.bat", "examples/clock-forward.bat"}
+ZIP_FILES = {"sundial.exe", "dstflag.exe", "clockshift.exe", "sunweek.exe", "README.txt",
+             "LICENSE.txt", "examples/greeting.bat", "examples/backup-window.bat",
+             "examples/daylight-note.bat", "examples/levels.bat", "examples/clock-forward.bat",
+             "examples/check-line.bat"}
 
 
 def field(deb, name):
@@ -157,7 +159,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual((done.returncode, len(requests)), (1, 1))
 
     def test_each_page_renders(self):
-        for tool in ("sundial", "dstflag", "clockshift"):
+        for tool in ("sundial", "dstflag", "clockshift", "sunweek"):
             with self.subTest(page=tool):
                 page = os.path.join(self.root, "usr", "share", "man", "man1", f"{tool}.1.gz")
                 done = subprocess.run(["man", "--warnings", "-l", page], capture_output=True,

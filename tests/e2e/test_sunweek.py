@@ -7,7 +7,8 @@ import re
 import unittest
 
 from cases import FIRST_SUNDAY, SUNWEEK_LINES, week_list
-from harness import SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, run
+from harness import (SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, check_script,
+                     run)
 
 DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
 TUESDAY_1015 = "2026-12-22 10:15:00"
@@ -119,6 +120,11 @@ class Warnings(unittest.TestCase):
                 done = sunweek(args)
                 self.assertEqual(done.code, 255)
                 self.assertIn(b"Usage: sunweek [/L] range1 [range2 ...]", done.stdout)
+
+
+class Example(unittest.TestCase):
+    def test_a_ci_job_checks_a_line(self):
+        check_script(self, "check-line.sh", [(TUESDAY_1015, b"the line holds no surprise")])
 
 
 class Report(unittest.TestCase):

@@ -9,6 +9,12 @@ from cases import SUNWEEK_LINES, week_list
 SUNWEEK = wine.windows_path(wine.SUNWEEK)
 
 
+class Example(unittest.TestCase):
+    def test_a_ci_job_checks_a_line(self):
+        result = wine.run_batch("check-line.bat", "2026-12-22 10:15:00")
+        self.assertEqual((result.code, result.stdout), (0, b"the line holds no surprise\r\n"))
+
+
 class List(unittest.TestCase):
     def test_each_list_is_the_posix_one(self):
         for index, line in enumerate(SUNWEEK_LINES):

@@ -9,7 +9,8 @@ import wine
 from identity import NOTICE, TOOLS, project_version
 
 READER = os.environ["VERSION_READER_EXE"]
-PROGRAMS = {"sundial": wine.SUNDIAL, "dstflag": wine.DSTFLAG, "clockshift": wine.CLOCKSHIFT}
+PROGRAMS = {"sundial": wine.SUNDIAL, "dstflag": wine.DSTFLAG, "clockshift": wine.CLOCKSHIFT,
+            "sunweek": wine.SUNWEEK}
 
 
 class VersionResource(unittest.TestCase):

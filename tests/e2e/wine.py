@@ -285,7 +285,7 @@ def batch_command(path):
 
 def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=None):
     """Runs a batch file (an example's or a test script's name, or a path) with Wine's cmd,
-    the folders of sundial and dstflag, or those given, on its PATH (or
+    the folders of sundial, dstflag and sunweek, or those given, on its PATH (or
     wine_path as the PATH's own text). A batch
     file that runs clockshift is refused: clockshift only ever runs through
     harness.run_clockshift."""
@@ -293,7 +293,7 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=No
     with open(path, "rb") as f:
         if b"clockshift" in f.read().lower():
             raise AssertionError(f"{script} runs clockshift: use wine.run_clockshift")
-    folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG)]
+    folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG, SUNWEEK)]
     if wine_path is None:
         wine_path = ";".join(windows_path(f) for f in folders)
     return run(batch_command(path), fake=fake, terminal=terminal, cwd=cwd,
