@@ -27,12 +27,15 @@ def use_zone(tz):
     time.tzset()
 
 
-def wall_clock(seconds, tz):
-    """The local reading of an instant under the zone the program had."""
+def wall_clock(seconds, tz, zone_name=False):
+    """The local reading of an instant under the zone the program had; with
+    zone_name, the system's name of the zone too, which tells the two
+    passes of a repeated hour apart."""
     saved = os.environ.get("TZ")
     try:
         use_zone(tz)
-        return time.strftime("%m/%d/%Y %H:%M:%S", time.localtime(seconds))
+        return time.strftime("%m/%d/%Y %H:%M:%S" + (" %Z" if zone_name else ""),
+                             time.localtime(seconds))
     finally:
         use_zone(saved)
 
@@ -274,17 +277,6 @@ def pinned(utc):
     return Pinned(calendar.timegm(time.strptime(utc, "%Y-%m-%d %H:%M:%S")))
 
 
-def wall_clock_in_zone(seconds, tz):
-    """The local reading of an instant with the system's name of its zone,
-    which tells the two passes of a repeated hour apart."""
-    saved = os.environ.get("TZ")
-    try:
-        use_zone(tz)
-        return time.strftime("%m/%d/%Y %H:%M:%S %Z", time.localtime(seconds))
-    finally:
-        use_zone(saved)
-
-
 def skips(reading):
     return ("skipped", reading)
 
@@ -364,7 +356,7 @@ class ChangeDays(unittest.TestCase):
                         continue
                     self.assertEqual(done.returncode, hours & 0xFF)
                     self.assertEqual(done.stderr, b"")
-                    self.assertEqual([wall_clock_in_zone(s, tz) for s, _ in requests], [set_to])
+                    self.assertEqual([wall_clock(s, tz, zone_name=True) for s, _ in requests], [set_to])
                     self.assertEqual(done.stdout, lines(current, set_to.rsplit(" ", 1)[0]))
 
 
