@@ -238,6 +238,14 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     else:
         raw, before, after, still_waiting, waiting_raw = _run_in_terminal(
             argv, env, cwd, list(keys), leave_waiting, list(then), marker, timeout)
+    if not os.path.exists(out_path):
+        # launch.exe opens its output files first: Wine did not start it.
+        # What Wine said went to the terminal, or to its log.
+        said = raw
+        if os.path.exists(wine_log):
+            with open(wine_log, "rb") as log:
+                said += log.read()
+        raise AssertionError(f"Wine did not start launch.exe for {command_line!r}: {said!r}")
     with open(out_path, "rb") as f:
         stdout = f.read()
     with open(err_path, "rb") as f:
