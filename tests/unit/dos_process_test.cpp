@@ -42,6 +42,8 @@ const EnvironmentCase environmentCases[] = {
     {std::string("TZ=GMT0\0\0\0\0C:\\S.COM\0", 20), "TZ", "GMT0", ""},
     // A copy cut short inside a string or the path keeps neither.
     {std::string("PATH=C:\\TOOLS;TZ=GMT", 20), "TZ", nullptr, ""},
+    // The copy ends inside TZ's own value: TZ is not set.
+    {std::string("PATH=C:\\\0TZ=EST5E", 17), "TZ", nullptr, ""},
     {blockWith(std::string("TZ=GMT0\0", 8), "C:\\S.COM").substr(0, 14), "TZ", "GMT0", ""},
     {"", "TZ", nullptr, ""},
 };
