@@ -10,6 +10,7 @@ endforeach()
 enable_language(ASM)
 add_executable(record dos/record.S)
 set_target_properties(record PROPERTIES SUFFIX .com LINKER_LANGUAGE C)
+target_include_directories(record PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
 
 find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_test(NAME e2e_dos

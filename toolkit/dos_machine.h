@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "dos_services.h"
+
 namespace toolkit::dos {
 
 // The registers an interrupt takes and gives, and the flags it answers in.
@@ -17,9 +19,14 @@ struct Registers {
     bool zero = false;
 };
 
-constexpr std::uint8_t dosServices = 0x21;
-constexpr std::uint8_t keyboardServices = 0x16;
-constexpr std::uint8_t videoServices = 0x10;
+constexpr std::uint8_t dosServices = DOS_SERVICES;
+constexpr std::uint8_t keyboardServices = BIOS_KEYBOARD_SERVICES;
+constexpr std::uint8_t videoServices = BIOS_VIDEO_SERVICES;
+
+// AX for a function (in AH) and its subfunction or value (in AL).
+constexpr std::uint16_t function(std::uint8_t number, std::uint8_t value = 0) {
+    return std::uint16_t((unsigned(number) << 8U) | value);
+}
 
 template <std::uint8_t vector>
 Registers interrupt(Registers r) {
@@ -38,13 +45,7 @@ Registers interrupt(Registers r) {
 }
 
 inline Registers callDos(Registers r) { return interrupt<dosServices>(r); }
-
-// The BIOS data area, and in it the keyboard buffer's head and tail: the
-// offsets, in the same segment, of the next key and of the free place
-// after the last one.
-constexpr std::uint16_t biosDataSegment = 0x40;
-constexpr std::uint16_t keyboardBufferHead = 0x1A;
-constexpr std::uint16_t keyboardBufferTail = 0x1C;
+inline Registers callKeyboard(Registers r) { return interrupt<keyboardServices>(r); }
 
 constexpr std::uint8_t high(std::uint16_t word) { return std::uint8_t(word >> 8U); }
 constexpr std::uint8_t low(std::uint16_t word) { return std::uint8_t(word & 0xFFU); }

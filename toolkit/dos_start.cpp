@@ -3,36 +3,125 @@
 // at the segment's top, which lies past the memory DOS gave when the free
 // block is small: before anything is pushed the stack moves to its place
 // in the program's own memory (cmake/dos-com.ld), the block is checked to
-// hold it and is shrunk to it. The code the compiler makes with -m16
-// addresses through the 32-bit registers, whose upper halves DOS does not
-// clear.
+// hold it and is shrunk to it. Then the uninitialised data is zeroed, the
+// static initialisers run, the environment block and the command tail are
+// read from the program segment prefix, and main runs. The code the
+// compiler makes with -m16 addresses through the 32-bit registers, whose
+// upper halves DOS does not clear.
 
+#include "dos_start.h"
+
+#include <cstddef>
 #include <cstdint>
 
-#include "platform_dos.h"
+#include "dos_machine.h"
+
+// The program segment prefix, at offset 0 of the program's segment (the
+// linker's __psp), as DOS lays it out.
+struct ProgramSegmentPrefix {
+    std::uint8_t exitCall[2];      // INT 20h
+    std::uint16_t memoryEnd;       // the segment past the block DOS gave
+    std::uint8_t dosReserved[40];  // vectors, handles and the parent's PSP
+    std::uint16_t environment;     // the environment block's segment, or 0
+    std::uint8_t dosWorkArea[82];
+    std::uint8_t commandTail[128];  // its length, the text, a CR
+};
+static_assert(offsetof(ProgramSegmentPrefix, memoryEnd) == 0x02);
+static_assert(offsetof(ProgramSegmentPrefix, environment) == 0x2C);
+static_assert(offsetof(ProgramSegmentPrefix, commandTail) == 0x80);
+static_assert(sizeof(ProgramSegmentPrefix) == 0x100);
 
 int main(int argc, char** argv);
 
 extern "C" {
-extern char __bss_start[];  // NOLINT(bugprone-reserved-identifier): the linker's
-extern char __bss_end[];    // NOLINT(bugprone-reserved-identifier)
+extern const ProgramSegmentPrefix __psp;  // NOLINT(bugprone-reserved-identifier): the linker's
+extern char __bss_start[];                // NOLINT(bugprone-reserved-identifier)
+extern char __bss_end[];                  // NOLINT(bugprone-reserved-identifier)
 using Initialiser = void (*)();
 extern Initialiser __init_array_start[];  // NOLINT(bugprone-reserved-identifier)
 extern Initialiser __init_array_end[];    // NOLINT(bugprone-reserved-identifier)
+}
 
-// Zeroes the uninitialised data, runs the static initialisers, reads the
-// arguments, runs main and ends with its code. main is called from the
-// assembly below: C++ does not let a program call it.
+namespace toolkit::dos {
+namespace {
+
+// What DOS handed the program, copied at start-up.
+constexpr std::size_t environmentCapacity = 4096;
+struct Process {
+    char environment[environmentCapacity] = {};
+    std::size_t environmentSize = 0;
+    Arguments arguments;
+};
+Process process;
+
+// argv: the program's path, then the tail's arguments.
+char* argumentVector[argumentCapacity + 2] = {};
+
+// Copies the byte at size of the block in segment, and counts it.
+char copyByte(std::uint16_t segment, std::size_t& size) {
+    const char c = char(farByte(segment, std::uint16_t(size)));
+    process.environment[size++] = c;
+    return c;
+}
+
+// Copies the environment block as far as the program's path, or as much
+// of it as the copy holds: the variables and the empty string that closes
+// them, the count word, the path.
+void copyEnvironment() {
+    const std::uint16_t segment = __psp.environment;
+    if (segment == 0) return;
+    std::size_t size = 0;
+    bool atStringStart = true;
+    while (size < environmentCapacity) {
+        const char c = copyByte(segment, size);
+        if (c == '\0' && atStringStart) break;
+        atStringStart = c == '\0';
+    }
+    for (int countByte = 0; countByte < 2 && size < environmentCapacity; ++countByte)
+        copyByte(segment, size);
+    while (size < environmentCapacity && copyByte(segment, size) != '\0') {
+    }
+    process.environmentSize = size;
+}
+
+// Reads what DOS handed the program; returns argc and sets argv, the path
+// first.
+int readProcess(char**& argv) {
+    copyEnvironment();
+    splitCommandTail(__psp.commandTail, process.arguments);
+    // The copy is the program's own, so its path may be handed out as argv[0].
+    argumentVector[0] = const_cast<char*>(programPath(programEnvironment()));
+    for (int i = 0; i < process.arguments.count; ++i)
+        argumentVector[i + 1] = process.arguments.vector[i];
+    argv = argumentVector;
+    return process.arguments.count + 1;
+}
+
+}  // namespace
+
+EnvironmentBlock programEnvironment() {
+    return {.bytes = process.environment, .size = process.environmentSize};
+}
+
+void endProgram(int code) {
+    callDos({.ax = function(DOS_TERMINATE, std::uint8_t(code))});
+    __builtin_unreachable();
+}
+
+}  // namespace toolkit::dos
+
+// Called from the assembly below: C++ does not let a program call main.
+extern "C" {
 int startArgc = 0;
 char** startArgv = nullptr;
 
 void prepareProgram() {
     for (char* p = __bss_start; p != __bss_end; ++p) *p = '\0';
     for (Initialiser* run = __init_array_start; run != __init_array_end; ++run) (*run)();
-    startArgc = toolkit::platform::dos::readProcess(startArgv);
+    startArgc = toolkit::dos::readProcess(startArgv);
 }
 
-[[noreturn]] void endProgram(int code) { toolkit::platform::dos::endProgram(code); }
+[[noreturn]] void endProgram(int code) { toolkit::dos::endProgram(code); }
 
 // Said by the assembly below, which runs before any C++ may; extern, so
 // that the constants keep their names.
@@ -41,6 +130,9 @@ extern const std::uint16_t notEnoughMemoryLength;
 const char notEnoughMemory[] = "not enough memory\r\n";
 const std::uint16_t notEnoughMemoryLength = sizeof notEnoughMemory - 1;
 }
+
+#define START_TEXT(x) #x
+#define START_NUMBER(x) START_TEXT(x)
 
 asm(".section .text.start,\"ax\"\n"
     ".globl _start\n"
@@ -52,10 +144,10 @@ asm(".section .text.start,\"ax\"\n"
     "  subw %dx, %ax\n"
     "  cmpw $__program_paragraphs, %ax\n"
     "  jb .Lno_memory\n"
-    // Resize memory block (21h/4Ah): ES is the program's segment.
+    // Resize the block: ES is the program's segment.
     "  movw $__program_paragraphs, %bx\n"
-    "  movb $0x4a, %ah\n"
-    "  int $0x21\n"
+    "  movb $" START_NUMBER(DOS_RESIZE_BLOCK) ", %ah\n"
+    "  int $" START_NUMBER(DOS_SERVICES) "\n"
     "  movw $__stack_top, %sp\n"
     "  movzwl %sp, %esp\n"
     "  xorl %ebp, %ebp\n"
@@ -65,12 +157,12 @@ asm(".section .text.start,\"ax\"\n"
     "  calll main\n"
     "  pushl %eax\n"
     "  calll endProgram\n"
-    // Write to standard error (21h/40h), then terminate (21h/4Ch).
+    // Write to standard error, then terminate.
     ".Lno_memory:\n"
-    "  movw $0x4000, %ax\n"
+    "  movb $" START_NUMBER(DOS_WRITE_HANDLE) ", %ah\n"
     "  movw $2, %bx\n"
     "  movw notEnoughMemoryLength, %cx\n"
     "  movw $notEnoughMemory, %dx\n"
-    "  int $0x21\n"
-    "  movw $(0x4c00 + __no_memory_exit_code), %ax\n"
-    "  int $0x21\n");
+    "  int $" START_NUMBER(DOS_SERVICES) "\n"
+    "  movw $(" START_NUMBER(DOS_TERMINATE) " * 256 + __no_memory_exit_code), %ax\n"
+    "  int $" START_NUMBER(DOS_SERVICES) "\n");

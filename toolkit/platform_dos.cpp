@@ -3,47 +3,46 @@
 // own local wall clock (interrupt 21h); TZ is only the tools' zone. Console
 // texts go to the CON device, never through standard output; standard
 // output and standard error are DOS's handles 1 and 2, written in text
-// mode. There is no C library: the few functions the code needs are here.
+// mode. What DOS handed the program comes from the start-up code
+// (dos_start.h); the few C library functions are in dos_libc.cpp.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "dos_machine.h"
 #include "dos_process.h"
+#include "dos_start.h"
 #include "format.h"
 #include "platform.h"
 
 namespace toolkit::platform {
 namespace {
 
-using toolkit::dos::callDos;
-using toolkit::dos::high;
-using toolkit::dos::low;
-using toolkit::dos::offsetOf;
-using toolkit::dos::Registers;
-
-Registers callKeyboard(Registers r) {
-    return toolkit::dos::interrupt<toolkit::dos::keyboardServices>(r);
-}
+using dos::callDos;
+using dos::callKeyboard;
+using dos::function;
+using dos::high;
+using dos::low;
+using dos::offsetOf;
+using dos::Registers;
 
 constexpr std::uint16_t word(std::uint8_t highByte, std::uint8_t lowByte) {
     return std::uint16_t((unsigned(highByte) << 8U) | lowByte);
 }
 
-constexpr std::uint16_t getDate = 0x2A00;
-constexpr std::uint16_t setDate = 0x2B00;
-constexpr std::uint16_t getTime = 0x2C00;
-constexpr std::uint16_t setTime = 0x2D00;
-constexpr std::uint16_t openForWriting = 0x3D01;
-constexpr std::uint16_t writeHandle = 0x4000;
-constexpr std::uint16_t deviceInformation = 0x4400;
-constexpr std::uint16_t terminate = 0x4C00;
-constexpr std::uint16_t readKeyWithoutEcho = 0x0800;
-constexpr std::uint16_t biosReadKey = 0x0000;
+constexpr std::uint16_t getDate = function(DOS_GET_DATE);
+constexpr std::uint16_t setDate = function(DOS_SET_DATE);
+constexpr std::uint16_t getTime = function(DOS_GET_TIME);
+constexpr std::uint16_t setTime = function(DOS_SET_TIME);
+constexpr std::uint16_t openForWriting = function(DOS_OPEN_FILE, 1);
+constexpr std::uint16_t writeHandle = function(DOS_WRITE_HANDLE);
+constexpr std::uint16_t deviceInformation = function(DOS_DEVICE_CONTROL, 0);
+constexpr std::uint16_t readKeyWithoutEcho = function(DOS_READ_KEY_WITHOUT_ECHO);
+constexpr std::uint16_t biosReadKey = function(BIOS_READ_KEY);
 // What the BIOS keyboard buffer holds for Ctrl-Break: no character, no
 // scan code.
 constexpr std::uint16_t controlBreak = 0x0000;
-constexpr std::uint8_t refusedSetting = 0xFF;
+constexpr std::uint8_t refusedSetting = DOS_REFUSED;
 
 constexpr std::uint16_t standardInput = 0;
 constexpr std::uint16_t standardOutput = 1;
@@ -114,11 +113,6 @@ bool standardInputIsTheConsole() {
     return !info.carry && (info.dx & isDevice) != 0 && (info.dx & isConsoleInput) != 0;
 }
 
-[[noreturn]] void endWith(int code) {
-    callDos({.ax = std::uint16_t(terminate | std::uint8_t(code))});
-    __builtin_unreachable();
-}
-
 // One key through DOS, which checks for Ctrl-C where it is set to; an
 // extended key (an arrow, a function key) comes as 0 and its scan code.
 char readKeyThroughDos() {
@@ -133,12 +127,10 @@ char readKeyThroughDos() {
 // BIOS's check for a key (16h/01h) and on the device information of CON
 // (21h/4400h).
 bool nextKeyIsControlBreak() {
-    using toolkit::dos::biosDataSegment;
-    using toolkit::dos::farWord;
     std::uint16_t head = 0;
-    do head = farWord(biosDataSegment, toolkit::dos::keyboardBufferHead);
-    while (head == farWord(biosDataSegment, toolkit::dos::keyboardBufferTail));
-    return farWord(biosDataSegment, head) == controlBreak;
+    do head = dos::farWord(BIOS_DATA_SEGMENT, BIOS_KEYBOARD_HEAD);
+    while (head == dos::farWord(BIOS_DATA_SEGMENT, BIOS_KEYBOARD_TAIL));
+    return dos::farWord(BIOS_DATA_SEGMENT, head) == controlBreak;
 }
 
 // One key from the keyboard itself, never from redirected input. Ctrl-Break
@@ -147,19 +139,6 @@ bool readKeyFromBios(char& key) {
     const std::uint16_t got = callKeyboard({.ax = biosReadKey}).ax;
     key = char(low(got));
     return got != 0;
-}
-
-// What DOS handed the program, copied at start-up.
-constexpr std::size_t environmentCapacity = 4096;
-struct Process {
-    char environment[environmentCapacity] = {};
-    std::size_t environmentSize = 0;
-    dos::Arguments arguments;
-};
-Process process;
-
-dos::EnvironmentBlock environmentBlock() {
-    return {.bytes = process.environment, .size = process.environmentSize};
 }
 
 }  // namespace
@@ -223,20 +202,20 @@ void readOneKey([[maybe_unused]] const char* prompt) {
     // Looked for before DOS is asked about its input, which would drop it.
     if (nextKeyIsControlBreak()) {
         readKeyFromBios(key);
-        endWith(interruptedExitCode);
+        dos::endProgram(interruptedExitCode);
     }
     if (standardInputIsTheConsole())
         key = readKeyThroughDos();
     else if (!readKeyFromBios(key))
-        endWith(interruptedExitCode);
-    if (key == controlC) endWith(interruptedExitCode);
+        dos::endProgram(interruptedExitCode);
+    if (key == controlC) dos::endProgram(interruptedExitCode);
 }
 
 // DOS has no signals: a write that fails, fails.
 void ignoreClosedOutput() {}
 
 const char* environmentValue(const char* name) {
-    return dos::environmentValue(environmentBlock(), name);
+    return dos::environmentValue(dos::programEnvironment(), name);
 }
 
 // One byte a character, in the code page of the machine.
@@ -245,124 +224,3 @@ std::size_t characterLength([[maybe_unused]] const char* text) { return 1; }
 std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }
 
 }  // namespace toolkit::platform
-
-// What the start-up code asks of the layer: the program segment prefix at
-// offset 0 of the program's segment, the environment block in a segment
-// of its own.
-extern "C" {
-extern const unsigned char __psp[256];  // NOLINT(bugprone-reserved-identifier): the linker's
-}
-
-namespace toolkit::platform::dos {
-namespace {
-
-constexpr std::size_t commandTailOffset = 0x80;
-constexpr std::size_t environmentSegmentOffset = 0x2C;
-
-// Copies the environment block as far as the program's path, or as much
-// of it as the copy holds: the variables and the empty string that closes
-// them, the count word, the path.
-void copyEnvironment() {
-    const auto segment = std::uint16_t(__psp[environmentSegmentOffset] |
-                                       (unsigned(__psp[environmentSegmentOffset + 1]) << 8U));
-    if (segment == 0) return;
-    char* copy = process.environment;
-    std::size_t size = 0;
-    const auto next = [&] {
-        const char c = char(toolkit::dos::farByte(segment, std::uint16_t(size)));
-        copy[size++] = c;
-        return c;
-    };
-    bool atStringStart = true;
-    while (size < environmentCapacity) {
-        const char c = next();
-        if (c == '\0' && atStringStart) break;
-        atStringStart = c == '\0';
-    }
-    for (int countByte = 0; countByte < 2 && size < environmentCapacity; ++countByte) next();
-    while (size < environmentCapacity && next() != '\0') {
-    }
-    process.environmentSize = size;
-}
-
-// argv: the program's path, then the tail's arguments.
-char* argumentVector[toolkit::dos::argumentCapacity + 2] = {};
-
-}  // namespace
-
-int readProcess(char**& argv) {
-    copyEnvironment();
-    toolkit::dos::splitCommandTail(__psp + commandTailOffset, process.arguments);
-    // The copy is the program's own, so its path may be handed out as argv[0].
-    argumentVector[0] = const_cast<char*>(toolkit::dos::programPath(environmentBlock()));
-    for (int i = 0; i < process.arguments.count; ++i)
-        argumentVector[i + 1] = process.arguments.vector[i];
-    argv = argumentVector;
-    return process.arguments.count + 1;
-}
-
-void endProgram(int code) { endWith(code); }
-
-}  // namespace toolkit::platform::dos
-
-// The few C library functions that the compiler and the portable code call.
-extern "C" {
-
-void* memcpy(void* to, const void* from, std::size_t count) {
-    auto* out = static_cast<unsigned char*>(to);
-    const auto* in = static_cast<const unsigned char*>(from);
-    while (count-- > 0) *out++ = *in++;
-    return to;
-}
-
-void* memmove(void* to, const void* from, std::size_t count) {
-    auto* out = static_cast<unsigned char*>(to);
-    const auto* in = static_cast<const unsigned char*>(from);
-    if (out < in) return memcpy(to, from, count);
-    while (count-- > 0) out[count] = in[count];
-    return to;
-}
-
-void* memset(void* to, int value, std::size_t count) {
-    auto* out = static_cast<unsigned char*>(to);
-    while (count-- > 0) *out++ = static_cast<unsigned char>(value);
-    return to;
-}
-
-int memcmp(const void* a, const void* b, std::size_t count) {
-    const auto* x = static_cast<const unsigned char*>(a);
-    const auto* y = static_cast<const unsigned char*>(b);
-    for (; count > 0; --count, ++x, ++y)
-        if (*x != *y) return *x < *y ? -1 : 1;
-    return 0;
-}
-
-std::size_t strlen(const char* text) {
-    std::size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
-
-char* strchr(const char* text, int c) {
-    for (;; ++text) {
-        if (*text == char(c)) return const_cast<char*>(text);
-        if (*text == '\0') return nullptr;
-    }
-}
-
-int strcmp(const char* a, const char* b) {
-    for (; *a != '\0' && *a == *b; ++a, ++b) {
-    }
-    return static_cast<unsigned char>(*a) - static_cast<unsigned char>(*b);
-}
-
-int strncmp(const char* a, const char* b, std::size_t count) {
-    for (; count > 0; --count, ++a, ++b) {
-        const auto x = static_cast<unsigned char>(*a);
-        const auto y = static_cast<unsigned char>(*b);
-        if (x != y) return x < y ? -1 : 1;
-        if (x == 0) return 0;
-    }
-    return 0;
-}
-}

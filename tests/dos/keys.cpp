@@ -9,11 +9,8 @@
 
 namespace {
 
-using toolkit::dos::Registers;
-
-Registers callKeyboard(Registers r) {
-    return toolkit::dos::interrupt<toolkit::dos::keyboardServices>(r);
-}
+using toolkit::dos::callKeyboard;
+using toolkit::dos::function;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -31,18 +28,22 @@ std::uint16_t readWord(const char* text) {
 void print(const char* text) {
     std::uint16_t length = 0;
     while (text[length] != '\0') ++length;
-    toolkit::dos::callDos(
-        {.ax = 0x4000, .bx = 1, .cx = length, .dx = toolkit::dos::offsetOf(text)});
+    toolkit::dos::callDos({.ax = function(DOS_WRITE_HANDLE),
+                           .bx = 1,
+                           .cx = length,
+                           .dx = toolkit::dos::offsetOf(text)});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) callKeyboard({.ax = 0x0500, .cx = readWord(argv[i])});
+    for (int i = 1; i < argc; ++i)
+        callKeyboard({.ax = function(BIOS_PUSH_KEY), .cx = readWord(argv[i])});
     if (argc > 1) return 0;
     int left = 0;
-    // Function 01h sets the zero flag when no key waits.
-    for (; !callKeyboard({.ax = 0x0100}).zero; ++left) callKeyboard({.ax = 0x0000});
+    // The check for a key sets the zero flag when no key waits.
+    for (; !callKeyboard({.ax = function(BIOS_PEEK_KEY)}).zero; ++left)
+        callKeyboard({.ax = function(BIOS_READ_KEY)});
     char text[] = "keys left 00\r\n";
     text[10] = char('0' + left / 10);
     text[11] = char('0' + left % 10);

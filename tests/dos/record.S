@@ -9,6 +9,8 @@
    the requests
    of the resident copy, one a line: the function, CX and DX in
    hexadecimal ("2B 07EA 0C16"). Everything else goes on to DOS. */
+#include "dos_services.h"
+
         .code16
         .section .text.start, "ax"
         .globl _start
@@ -32,15 +34,15 @@ requests:
 handler:
         cmpw    $identify, %ax
         je      1f
-        cmpb    $0x2B, %ah
+        cmpb    $DOS_SET_DATE, %ah
         je      2f
-        cmpb    $0x2D, %ah
+        cmpb    $DOS_SET_TIME, %ah
         je      3f
         cmpb    $0, %cs:midnight
         je      4f
-        cmpb    $0x2A, %ah
+        cmpb    $DOS_GET_DATE, %ah
         je      5f
-        cmpb    $0x2C, %ah
+        cmpb    $DOS_GET_TIME, %ah
         je      6f
 4:      ljmp    *%cs:old21
 1:      movw    %cs, %ax                /* the resident copy's segment */
@@ -99,24 +101,24 @@ install:
         movb    $1, midnight
 2:      cmpb    $'R', %al
         jne     3f
-        movb    $0xFF, refuse
+        movb    $DOS_REFUSED, refuse
 3:      cmpb    $'T', %al
         jne     1f
-        movb    $0xFF, refuseTime
-1:      movw    $0x3521, %ax            /* the old handler, ES:BX */
-        int     $0x21
+        movb    $DOS_REFUSED, refuseTime
+1:      movw    $(DOS_GET_VECTOR * 256 + DOS_SERVICES), %ax /* the old handler, ES:BX */
+        int     $DOS_SERVICES
         movw    %bx, old21
         movw    %es, old21+2
-        movw    $0x2521, %ax
+        movw    $(DOS_SET_VECTOR * 256 + DOS_SERVICES), %ax
         movw    $handler, %dx
-        int     $0x21
+        int     $DOS_SERVICES
         movw    $resident_end + 15, %dx /* keep the prefix and the handler */
         shrw    $4, %dx
-        movw    $0x3100, %ax
-        int     $0x21
+        movw    $(DOS_KEEP_RESIDENT * 256), %ax
+        int     $DOS_SERVICES
 
 dump:   movw    $identify, %ax
-        int     $0x21
+        int     $DOS_SERVICES
         cmpw    $identify, %ax
         je      none
         movw    %ax, %es
@@ -138,15 +140,15 @@ dump:   movw    $identify, %ax
         addw    $5, %si
         decw    %cx
         jmp     1b
-done:   movw    $0x4C00, %ax
-        int     $0x21
-none:   movw    $0x4C01, %ax
-        int     $0x21
+done:   movw    $(DOS_TERMINATE * 256), %ax
+        int     $DOS_SERVICES
+none:   movw    $(DOS_TERMINATE * 256 + 1), %ax
+        int     $DOS_SERVICES
 
 blank:  movb    $' ', %dl
 putc:   pushw   %ax
-        movb    $0x02, %ah
-        int     $0x21
+        movb    $DOS_DISPLAY_CHARACTER, %ah
+        int     $DOS_SERVICES
         popw    %ax
         ret
 hexword:

@@ -10,9 +10,9 @@ namespace {
 
 using toolkit::dos::callDos;
 using toolkit::dos::farByte;
+using toolkit::dos::function;
 using toolkit::dos::offsetOf;
 
-constexpr std::uint16_t biosData = toolkit::dos::biosDataSegment;
 constexpr std::uint16_t textVideo = 0xB800;
 constexpr unsigned longestRow = 250;
 
@@ -21,14 +21,16 @@ void callVideo(toolkit::dos::Registers r) {
 }
 
 void fiftyLines() {
-    callVideo({.ax = 0x0003});              // 80x25 colour text, cleared
-    callVideo({.ax = 0x1112, .bx = 0x00});  // the 8x8 font: 50 rows
+    callVideo({.ax = function(BIOS_SET_VIDEO_MODE, 0x03)});  // 80x25 colour text, cleared
+    // The 8x8 font: 50 rows.
+    callVideo({.ax = function(BIOS_CHARACTER_GENERATOR, 0x12), .bx = 0x00});
 }
 
 int dump(const char* path) {
-    const std::uint16_t file = callDos({.ax = 0x3C00, .cx = 0, .dx = offsetOf(path)}).ax;
-    const unsigned columns = farByte(biosData, 0x4A);
-    const unsigned rows = farByte(biosData, 0x84) + 1U;
+    const std::uint16_t file =
+        callDos({.ax = function(DOS_CREATE_FILE), .cx = 0, .dx = offsetOf(path)}).ax;
+    const unsigned columns = farByte(BIOS_DATA_SEGMENT, BIOS_SCREEN_COLUMNS);
+    const unsigned rows = farByte(BIOS_DATA_SEGMENT, BIOS_SCREEN_LAST_ROW) + 1U;
     char line[longestRow + 2];
     for (unsigned row = 0; row < rows; ++row) {
         unsigned length = 0;
@@ -37,9 +39,12 @@ int dump(const char* path) {
         while (length > 0 && line[length - 1] == ' ') --length;
         line[length++] = '\r';
         line[length++] = '\n';
-        callDos({.ax = 0x4000, .bx = file, .cx = std::uint16_t(length), .dx = offsetOf(line)});
+        callDos({.ax = function(DOS_WRITE_HANDLE),
+                 .bx = file,
+                 .cx = std::uint16_t(length),
+                 .dx = offsetOf(line)});
     }
-    callDos({.ax = 0x3E00, .bx = file});
+    callDos({.ax = function(DOS_CLOSE_FILE), .bx = file});
     return 0;
 }
 

@@ -15,12 +15,24 @@ the clockshift sandbox with the set-clock stand-in loaded."""
 
 import dataclasses
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 
 from harness import Target, inside, preload
 from sandbox import NAMESPACE, clockshift_sandbox
+
+def _services():
+    """The DOS and BIOS function numbers, as toolkit/dos_services.h names them."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "toolkit",
+                        "dos_services.h")
+    with open(path) as f:
+        return {name: int(value, 16)
+                for name, value in re.findall(r"^#define (\w+) (0x[0-9A-Fa-f]+)", f.read(), re.M)}
+
+
+SERVICES = _services()
 
 PROGRAMS = {"SUNDIAL.COM": os.environ.get("SUNDIAL_COM", ""),
             "DSTFLAG.COM": os.environ.get("DSTFLAG_COM", ""),

@@ -89,7 +89,7 @@ def requests(result):
     found = []
     for line in result.text("REC.TXT").splitlines():
         function, cx, dx = (int(word, 16) for word in line.split())
-        if function == 0x2B:
+        if function == dos.SERVICES["DOS_SET_DATE"]:
             found.append(("date", cx, dx >> 8, dx & 0xFF))
         else:
             found.append(("time", cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF))

@@ -10,14 +10,20 @@ namespace {
 using toolkit::dos::Arguments;
 using toolkit::dos::EnvironmentBlock;
 
-EnvironmentBlock blockOf(const std::string& bytes) {
-    return {.bytes = bytes.data(), .size = bytes.size()};
+EnvironmentBlock blockOf(const std::string& block) {
+    return {.bytes = block.data(), .size = block.size()};
+}
+
+// The bytes of a literal, NULs inside included, its length from its type.
+template <std::size_t size>
+std::string bytes(const char (&literal)[size]) {
+    return std::string(literal, size - 1);
 }
 
 // A block as DOS 3 and later lay it out: the variables, the empty string
 // that closes them, the count word 1 and the program's path.
 std::string blockWith(const std::string& variables, const std::string& path) {
-    return variables + std::string("\0\1\0", 3) + path + std::string(1, '\0');
+    return variables + bytes("\0\1\0") + path + bytes("\0");
 }
 
 struct EnvironmentCase {
@@ -28,23 +34,23 @@ struct EnvironmentCase {
 };
 
 const EnvironmentCase environmentCases[] = {
-    {blockWith(std::string("PATH=C:\\\0TZ=GMT0\0", 17), "C:\\TOOLS\\SUNDIAL.COM"), "TZ", "GMT0",
+    {blockWith(bytes("PATH=C:\\\0TZ=GMT0\0"), "C:\\TOOLS\\SUNDIAL.COM"), "TZ", "GMT0",
      "C:\\TOOLS\\SUNDIAL.COM"},
     // TZ as the block's first and its only string.
-    {blockWith(std::string("TZ=EST5EDT\0", 11), "C:\\S.COM"), "TZ", "EST5EDT", "C:\\S.COM"},
+    {blockWith(bytes("TZ=EST5EDT\0"), "C:\\S.COM"), "TZ", "EST5EDT", "C:\\S.COM"},
     // The name matched exactly: neither TZX nor a lower-case tz is TZ.
-    {blockWith(std::string("TZX=A\0tz=B\0", 11), "C:\\S.COM"), "TZ", nullptr, "C:\\S.COM"},
-    {blockWith(std::string("TZ=\0", 4), "C:\\S.COM"), "TZ", "", "C:\\S.COM"},
+    {blockWith(bytes("TZX=A\0tz=B\0"), "C:\\S.COM"), "TZ", nullptr, "C:\\S.COM"},
+    {blockWith(bytes("TZ=\0"), "C:\\S.COM"), "TZ", "", "C:\\S.COM"},
     // No variables at all.
     {blockWith("", "A:\\DSTFLAG.COM"), "TZ", nullptr, "A:\\DSTFLAG.COM"},
     // Before DOS 3 no path follows; a count of 0 says none does.
-    {std::string("TZ=GMT0\0\0", 9), "TZ", "GMT0", ""},
-    {std::string("TZ=GMT0\0\0\0\0C:\\S.COM\0", 20), "TZ", "GMT0", ""},
+    {bytes("TZ=GMT0\0\0"), "TZ", "GMT0", ""},
+    {bytes("TZ=GMT0\0\0\0\0C:\\S.COM\0"), "TZ", "GMT0", ""},
     // A copy cut short inside a string or the path keeps neither.
-    {std::string("PATH=C:\\TOOLS;TZ=GMT", 20), "TZ", nullptr, ""},
+    {bytes("PATH=C:\\TOOLS;TZ=GMT"), "TZ", nullptr, ""},
     // The copy ends inside TZ's own value: TZ is not set.
-    {std::string("PATH=C:\\\0TZ=EST5E", 17), "TZ", nullptr, ""},
-    {blockWith(std::string("TZ=GMT0\0", 8), "C:\\S.COM").substr(0, 14), "TZ", "GMT0", ""},
+    {bytes("PATH=C:\\\0TZ=EST5E"), "TZ", nullptr, ""},
+    {blockWith(bytes("TZ=GMT0\0"), "C:\\S.COM").substr(0, 14), "TZ", "GMT0", ""},
     {"", "TZ", nullptr, ""},
 };
 

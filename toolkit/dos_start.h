@@ -1,0 +1,16 @@
+// What the start-up code of a DOS .COM program (dos_start.cpp) keeps of
+// what DOS handed the program, for the DOS platform layer; the tools
+// themselves see platform.h alone.
+#pragma once
+
+#include "dos_process.h"
+
+namespace toolkit::dos {
+
+// The program's copy of its environment block, made at start-up.
+EnvironmentBlock programEnvironment();
+
+// Ends the program; DOS hands the code's low 8 bits to the batch file.
+[[noreturn]] void endProgram(int code);
+
+}  // namespace toolkit::dos
