@@ -56,8 +56,8 @@ constexpr const char* noClockTimeNeverFormat =
 constexpr const char* startsAt = "starts the window";
 constexpr const char* endsAt = "ends the window";
 constexpr const char* wrapsFormat = "%.*s wraps beyond 16 bits; it is read as %d\n";
-constexpr const char* levelRaisedFormat = "level %d is read as 1\n";
-constexpr const char* levelLoweredFormat = "level %d is read as 255\n";
+constexpr const char* levelRaisedFormat = "level %.*s is read as 1\n";
+constexpr const char* levelLoweredFormat = "level %.*s is read as 255\n";
 constexpr const char* ignoredFormat = "\"%.*s\" is ignored\n";
 constexpr const char* noDayText = "decides no minute: it names no day\n";
 constexpr const char* noTimeText =
@@ -264,9 +264,11 @@ void printNote(const sunweek::Note& note, void* context) {
     case sunweek::Finding::wraps:
         toolkit::outputPrintf(wrapsFormat, note.length, note.text, note.value);
         break;
-    case sunweek::Finding::levelRaised: toolkit::outputPrintf(levelRaisedFormat, note.value); break;
+    case sunweek::Finding::levelRaised:
+        toolkit::outputPrintf(levelRaisedFormat, note.length, note.text);
+        break;
     case sunweek::Finding::levelLowered:
-        toolkit::outputPrintf(levelLoweredFormat, note.value);
+        toolkit::outputPrintf(levelLoweredFormat, note.length, note.text);
         break;
     case sunweek::Finding::ignoredText:
         toolkit::outputPrintf(ignoredFormat, note.length, note.text);

@@ -101,8 +101,10 @@ void inspectLevel(const char* text, const Reporter& report) {
     const std::int16_t value = toolkit::readNumber(text);
     if (!toolkit::fitsSixteenBits(text))
         report({.finding = Finding::wraps, .text = text, .length = length, .value = value});
-    if (value < lowestLevel) report({.finding = Finding::levelRaised, .value = value});
-    if (value > highestLevel) report({.finding = Finding::levelLowered, .value = value});
+    if (value < lowestLevel)
+        report({.finding = Finding::levelRaised, .text = text, .length = length, .value = value});
+    if (value > highestLevel)
+        report({.finding = Finding::levelLowered, .text = text, .length = length, .value = value});
 }
 
 // The text from a number's end up to where the reading looks next.

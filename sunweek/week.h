@@ -43,8 +43,8 @@ enum class Finding {
     otherKeyword,  // text: the word; keyword: the keyword it is read as
     noClockTime,   // text: the number's text; value: as read
     wraps,         // text: the number's text; value: its low 16 bits
-    levelRaised,   // value: as written, read as 1
-    levelLowered,  // value: as written, read as 255
+    levelRaised,   // text: the level as written, read as 1; value: its low 16 bits
+    levelLowered,  // text: the level as written, read as 255; value: its low 16 bits
     ignoredText,   // text: the ignored text, length: its length
 };
 
