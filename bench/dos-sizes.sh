@@ -1,14 +1,15 @@
 #!/bin/sh
-# The sizes of the three DOS programs, each against the 12 KB a .COM of
-# these tools may take and against the same tool's Linux release build in
-# the same run. Not a test: it reports.
+# The sizes of the DOS programs of cmake/tools.tsv, each against the 12 KB
+# a .COM of these tools may take and against the same tool's Linux release
+# build in the same run. Not a test: it reports.
 set -eu
 cd "$(dirname "$0")/.."
 limit=12288
 cmake --workflow --preset dos-package >/dev/null
 cmake --workflow --preset release >/dev/null
-for tool in sundial dstflag clockshift; do
-    dos_name=$(echo "$tool" | cut -c1-8)
+tab=$(printf '\t')
+tools/tools | while IFS=$tab read -r tool dos_name _; do
+    dos_name=$(echo "$dos_name" | tr 'A-Z' 'a-z')
     size=$(stat -c %s "build/dos-package/$tool/$dos_name.com")
     linux=$(stat -c %s "build/release/$tool/$tool")
     echo "$dos_name.com: $size bytes, $(awk "BEGIN { printf \"%.3f\", $size / $limit }") of 12 KB," \

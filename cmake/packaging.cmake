@@ -3,10 +3,10 @@
 # packaging/pack turns an install of them into the package or the archive.
 include(GNUInstallDirs)
 
-set(tools sundial dstflag clockshift sunweek)
-# SUNWEEK.COM takes more than the 12 KB a .COM of these tools may: it is
-# built and tested, not packaged.
-set(dos_tools sundial dstflag clockshift)
+# The tools come from cmake/tools.tsv. SUNWEEK.COM takes more than the
+# 12 KB a .COM of these tools may: it is built and tested, not packaged.
+set(dos_tools ${tools})
+list(REMOVE_ITEM dos_tools sunweek)
 set(example_scripts greeting backup-window daylight-note office-hours clock-forward check-line)
 set(example_batch_files greeting backup-window daylight-note levels clock-forward check-line)
 
@@ -15,9 +15,7 @@ if(SUNDIAL_DOS)
   # examples in DOC/SUNDIAL, the description in APPINFO; 8.3 names in upper
   # case, texts in ASCII with CR LF.
   foreach(tool ${dos_tools})
-    string(SUBSTRING ${tool} 0 8 dos_name)
-    string(TOUPPER ${dos_name} dos_name)
-    install(FILES $<TARGET_FILE:${tool}> DESTINATION BIN RENAME ${dos_name}.COM)
+    install(FILES $<TARGET_FILE:${tool}> DESTINATION BIN RENAME ${tool_${tool}_dos_name}.COM)
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     packaging/README-DOS.txt packaging/sundial.lsm LICENSE)
@@ -46,6 +44,7 @@ if(WIN32)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/README.txt LICENSE)
   foreach(text packaging/README.txt LICENSE)
     file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+    string(REPLACE "@VERSION@" "${PROJECT_VERSION}" content "${content}")
     string(REPLACE "\n" "\r\n" content "${content}")
     get_filename_component(stem ${text} NAME_WE)
     file(WRITE ${PROJECT_BINARY_DIR}/${stem}.txt "${content}")

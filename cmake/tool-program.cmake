@@ -1,11 +1,13 @@
-# What a tool's program needs beyond its sources on each platform: on DOS
-# a name of eight characters at most and the exit code it ends with when
+# What a tool's program needs beyond its sources on each platform: its
+# identity.h (cmake/tools.cmake) everywhere; on DOS its DOS name from
+# cmake/tools.tsv and the exit code it ends with when
 # DOS gives it too little memory, that of its refusals (REFUSAL_EXIT_CODE,
 # 255 unless given); on Windows its version resource.
 function(tool_program tool)
   cmake_parse_arguments(PARSE_ARGV 1 tool "" "REFUSAL_EXIT_CODE" "")
+  target_include_directories(${tool} PRIVATE ${PROJECT_BINARY_DIR}/identity/${tool})
   if(SUNDIAL_DOS)
-    string(SUBSTRING ${tool} 0 8 dos_name)
+    string(TOLOWER ${tool_${tool}_dos_name} dos_name)
     set_target_properties(${tool} PROPERTIES OUTPUT_NAME ${dos_name} SUFFIX .com)
     if(DEFINED tool_REFUSAL_EXIT_CODE)
       target_link_options(${tool} PRIVATE
@@ -18,7 +20,7 @@ function(tool_program tool)
 endfunction()
 
 # The version resource of a Windows program (toolkit/versioninfo.rc): the
-# tool's own identity.h from its folder, the project's version from here,
+# tool's own identity.h, the project's version from here,
 # written as a header since windres mangles quoted definitions.
 function(add_version_resource tool)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/resource/product_version.h CONTENT
@@ -27,6 +29,5 @@ function(add_version_resource tool)
 #define PRODUCT_VERSION_MINOR @PROJECT_VERSION_MINOR@
 " @ONLY)
   target_sources(${tool} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit/versioninfo.rc)
-  target_include_directories(${tool} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
-                                             ${PROJECT_BINARY_DIR}/resource)
+  target_include_directories(${tool} PRIVATE ${PROJECT_BINARY_DIR}/resource)
 endfunction()

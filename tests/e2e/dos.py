@@ -21,6 +21,7 @@ import subprocess
 import tempfile
 
 from harness import Target, inside, preload
+from identity import TOOLS
 from sandbox import NAMESPACE, clockshift_sandbox
 
 def _services():
@@ -34,10 +35,9 @@ def _services():
 
 SERVICES = _services()
 
-PROGRAMS = {"SUNDIAL.COM": os.environ.get("SUNDIAL_COM", ""),
-            "DSTFLAG.COM": os.environ.get("DSTFLAG_COM", ""),
-            "CLOCKSHI.COM": os.environ.get("CLOCKSHIFT_COM", ""),
-            "SUNWEEK.COM": os.environ.get("SUNWEEK_COM", "")}
+# Each tool's program by its DOS name.
+PROGRAMS = {f"{facts['DOS_NAME']}.COM": os.environ.get(f"{tool.upper()}_COM", "")
+            for tool, facts in TOOLS.items()}
 HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
            "KEYS.COM": os.environ.get("KEYS_COM", ""),
            "RECORD.COM": os.environ.get("RECORD_COM", ""),

@@ -1,7 +1,8 @@
-"""Each tool's name, version and build date, read from the tool's own
-identity.h, the makers' notice from toolkit/notice.h and the cross
-architectures from cmake/architectures.tsv: what the tests expect comes
-from where the programs and the build take it."""
+"""Each tool's name, DOS name, version and build date, read from the
+table of the tools (cmake/tools.tsv), the makers' notice from
+toolkit/notice.h and the cross architectures from cmake/architectures.tsv:
+what the tests expect comes from where the programs and the build take
+it."""
 
 import codecs
 import os
@@ -17,8 +18,24 @@ def _defines(path):
 
 
 NOTICE = _defines("toolkit/notice.h")
-TOOLS = {tool: _defines(f"{tool}/identity.h")
-         for tool in ("sundial", "dstflag", "clockshift", "sunweek")}
+
+
+def _table(path):
+    """The rows of a tab-separated table after its comments, each a dict by
+    the names of its header row."""
+    with open(os.path.join(_TOP, path)) as f:
+        lines = [line.rstrip("\n").split("\t") for line in f
+                 if line.strip() and not line.startswith("#")]
+    return [dict(zip(lines[0], fields)) for fields in lines[1:]]
+
+
+# Each tool's facts as its identity.h gives them to the program, and its
+# DOS name.
+TOOLS = {row["name"]: {"TOOL_NAME": row["name"], "TOOL_VERSION": row["version"],
+                       "TOOL_BUILD_DATE": row["build_date"],
+                       "TOOL_DESCRIPTION": row["description"],
+                       "TOOL_FILE_NAME": row["name"] + ".exe", "DOS_NAME": row["dos_name"]}
+         for row in _table("cmake/tools.tsv")}
 
 
 def _text_constant(path, name):

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 import zipfile
 
-from identity import architectures  # reads no environment
+from identity import TOOLS, architectures  # reads no environment
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PACKAGES = os.path.join(ROOT, "build", "packages")
@@ -54,7 +54,7 @@ def setUpModule():
     TOP = os.path.basename(ZIP)[:-len(".zip")]
     with zipfile.ZipFile(ZIP) as archive:
         archive.extractall(ARCHIVE)
-    for tool in ("sundial", "dstflag", "clockshift", "sunweek"):
+    for tool in TOOLS:
         os.environ[f"{tool.upper()}_EXE"] = os.path.join(ARCHIVE, TOP, f"{tool}.exe")
     # The DOS build's test helpers, which tools/package builds.
     helpers = os.path.join(ROOT, "build", "dos", "tests")
@@ -159,7 +159,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual((done.returncode, len(requests)), (1, 1))
 
     def test_each_page_renders(self):
-        for tool in ("sundial", "dstflag", "clockshift", "sunweek"):
+        for tool in TOOLS:
             with self.subTest(page=tool):
                 page = os.path.join(self.root, "usr", "share", "man", "man1", f"{tool}.1.gz")
                 done = subprocess.run(["man", "--warnings", "-l", page], capture_output=True,
@@ -283,8 +283,8 @@ class FreeDosPackage(unittest.TestCase):
         folder = tempfile.mkdtemp(dir=WORK)
         with zipfile.ZipFile(DOS_ZIP) as archive:
             archive.extractall(folder)
-        programs = {name: os.path.join(folder, "BIN", name)
-                    for name in ("SUNDIAL.COM", "DSTFLAG.COM", "CLOCKSHI.COM")}
+        programs = {name[len("BIN/"):]: os.path.join(folder, name)
+                    for name in DOS_FILES if name.startswith("BIN/")}
         result = dos.run(["RECORD", "sundial /Q /Y", dos.CODE, "dstflag", dos.CODE,
                           "clockshi 1 > SHIFT.TXT", dos.CODE, "RECORD D > REC.TXT"],
                          "2040-06-01 12:00:30", files=programs, programs=False)

@@ -1,0 +1,29 @@
+# The tools' facts, from cmake/tools.tsv: the list `tools`, and for each
+# tool <name> the variables tool_<name>_dos_name, _version, _build_date and
+# _description; each tool's identity.h is written into the build tree,
+# where its program and its version resource read it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tools.tsv)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/tools.tsv tool_lines REGEX "^[^#]")
+list(POP_FRONT tool_lines)  # the header row
+set(tools)
+foreach(line IN LISTS tool_lines)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 name)
+  list(GET fields 1 tool_${name}_dos_name)
+  list(GET fields 2 tool_${name}_version)
+  list(GET fields 3 tool_${name}_build_date)
+  list(GET fields 4 tool_${name}_description)
+  list(APPEND tools ${name})
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/identity/${name}/identity.h CONTENT
+"// ${name}'s name, version and build date, as its banner and the version
+// resource of its Windows program show them, from cmake/tools.tsv.
+// Macros, since the resource compiler reads them too.
+#pragma once
+
+#define TOOL_NAME \"${name}\"
+#define TOOL_VERSION \"${tool_${name}_version}\"
+#define TOOL_BUILD_DATE \"${tool_${name}_build_date}\"
+#define TOOL_DESCRIPTION \"${tool_${name}_description}\"
+#define TOOL_FILE_NAME \"${name}.exe\"
+")
+endforeach()
