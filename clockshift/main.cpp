@@ -18,28 +18,28 @@ constexpr const char* usageFormat =
     "system clock.\n\n";
 constexpr const char* currentFormat = "Current:  %02d/%02d/%4d %02d:%02d:%02d\n";
 constexpr const char* adjustedFormat = "Adjusted: %02d/%02d/%4d %02d:%02d:%02d\n";
-constexpr const char* refusedFormat = "clockshift: the system clock was not changed: %s\n";
-constexpr const char* readingOutOfRangeFormat =
-    "clockshift: the system clock was not changed: %02d/%02d/%4d is outside 1980 to 2099\n";
+// Every refusal begins so, and what took effect begins with the name too.
+#define REFUSED TOOL_NAME ": the system clock was not changed: "
+#define CHANGED TOOL_NAME ": the system clock was changed, but "
+
+constexpr const char* refusedFormat = REFUSED "%s\n";
+constexpr const char* readingOutOfRangeFormat = REFUSED "%02d/%02d/%4d is outside 1980 to 2099\n";
 constexpr const char* adjustedOutOfRangeFormat =
-    "clockshift: the system clock was not changed: the adjusted time is outside 1980 to 2099\n";
-constexpr const char* unreadableFormat =
-    "clockshift: the system clock was not changed: it cannot be read: %s\n";
-constexpr const char* hoursOutOfRangeFormat =
-    "clockshift: the system clock was not changed: %s is outside -32768 to 32767 hours\n";
-constexpr const char* notWholeNumberFormat =
-    "clockshift: the system clock was not changed: %s is not a whole number of hours\n";
-constexpr const char* unsettledFormat =
-    "clockshift: the system clock was changed, but setting it again failed: %s; it may be an "
+    REFUSED "the adjusted time is outside 1980 to 2099\n";
+constexpr const char* unreadableFormat = REFUSED "it cannot be read: %s\n";
+constexpr const char* hoursOutOfRangeFormat = REFUSED "%s is outside -32768 to 32767 hours\n";
+constexpr const char* notWholeNumberFormat = REFUSED "%s is not a whole number of hours\n";
+constexpr const char* unsettledFormat = CHANGED
+    "setting it again failed: %s; it may be an "
     "hour off\n";
-constexpr const char* skippedFormat =
-    "clockshift: the system clock was not changed: %02d/%02d/%4d %02d:%02d:%02d does not exist "
+constexpr const char* skippedFormat = REFUSED
+    "%02d/%02d/%4d %02d:%02d:%02d does not exist "
     "here: the system's daylight change skips it\n";
-constexpr const char* reportLostFormat =
-    "clockshift: the system clock was changed, but the report of it was lost: standard output "
+constexpr const char* reportLostFormat = CHANGED
+    "the report of it was lost: standard output "
     "could not be written\n";
-constexpr const char* refusedForRightsFormat =
-    "clockshift: the system clock was not changed: %s; setting the clock needs administrator "
+constexpr const char* refusedForRightsFormat = REFUSED
+    "%s; setting the clock needs administrator "
     "rights\n";
 
 void printReading(const char* format, const toolkit::ClockDate& date,

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     toolkit::CalendarSeconds seconds = 0;
     const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
     // Neither answer holds without a date.
-    if (!reading.read) return toolkit::reportUnreadableClock("dstflag", reading.reason);
+    if (!reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, reading.reason);
     const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
     const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
                                                         std::int8_t(now.dayOfMonth), now.weekday);

@@ -43,7 +43,7 @@ constexpr const char* usageFormat =
     "  range within the command line, 1st range = errorlevel 1, etc.).  Error\r\n"
     "  level 0 is returned if NO ranges match!\r\n";
 
-constexpr int errorExitCode = 255;
+constexpr int errorExitCode = toolkit::noAnswerExitCode;
 
 // The '0' flag beside '-' has no effect: "%-02.2d" prints at least two
 // digits, left-aligned. The text stays as the tool has always written it.
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     toolkit::CalendarSeconds seconds = 0;
     const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
     // Said even in quiet mode: a script must not take the code for the time.
-    if (!reading.read) return toolkit::reportUnreadableClock("sundial", reading.reason);
+    if (!reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, reading.reason);
     const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
     const sundial::Invocation invocation = sundial::scanArguments(argc, argv);
 

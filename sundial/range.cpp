@@ -9,8 +9,6 @@ namespace sundial {
 namespace {
 
 constexpr std::int16_t defaultEnd = 2400;
-constexpr std::int16_t lowestLevel = 1;
-constexpr std::int16_t highestLevel = 255;
 
 struct DayKeyword {
     const char* text = nullptr;

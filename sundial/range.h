@@ -10,6 +10,9 @@
 namespace sundial {
 
 constexpr int daysPerWeek = 7;
+// A level is limited to these.
+constexpr std::int16_t lowestLevel = 1;
+constexpr std::int16_t highestLevel = 255;
 
 struct RangeOutcome {
     std::int16_t level = 0;            // of the first range holding now, else 0

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int warningsExitCode = 1;
-constexpr int usageExitCode = 255;
+constexpr int usageExitCode = toolkit::noAnswerExitCode;
 constexpr int quartersPerDay = 96;
 constexpr int minutesPerQuarter = 15;
 // Ranges a line may hold: a DOS command line holds fewer.

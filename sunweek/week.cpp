@@ -5,6 +5,7 @@
 #include "characters.h"
 #include "check.h"
 #include "clock.h"
+#include "console.h"
 #include "number.h"
 #include "range.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int minutesPerHour = 60;
 constexpr int lastClockTime = 2400;
-constexpr std::int16_t lowestLevel = 1;
-constexpr std::int16_t highestLevel = 255;
 
 // The words that mean what they look like, by keyword: the keyword itself
 // and the usual names of its days.
@@ -101,9 +100,9 @@ void inspectLevel(const char* text, const Reporter& report) {
     const std::int16_t value = toolkit::readNumber(text);
     if (!toolkit::fitsSixteenBits(text))
         report({.finding = Finding::wraps, .text = text, .length = length, .value = value});
-    if (value < lowestLevel)
+    if (value < sundial::lowestLevel)
         report({.finding = Finding::levelRaised, .text = text, .length = length, .value = value});
-    if (value > highestLevel)
+    if (value > sundial::highestLevel)
         report({.finding = Finding::levelLowered, .text = text, .length = length, .value = value});
 }
 
@@ -122,7 +121,9 @@ Answer answerAt(const Line& line, int minute) {
                                   .weekday = std::int16_t(minute / minutesPerDay)};
     const sundial::RangeOutcome outcome = sundial::evaluateRanges(line.argc, line.argv, now);
     if (outcome.illegalDay != nullptr)
-        return {.errorlevel = 255, .range = outcome.ordinal, .illegal = true};
+        return {.errorlevel = std::uint8_t(toolkit::noAnswerExitCode),
+                .range = outcome.ordinal,
+                .illegal = true};
     return {.errorlevel = std::uint8_t(sundial::exitCodeFor(outcome.level)),
             .range = outcome.ordinal};
 }

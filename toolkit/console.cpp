@@ -21,7 +21,6 @@ constexpr const char* standardOutputBannerFormat =
     "\n%s version %s compiled %s\n" NOTICE_OWNERSHIP "\n" NOTICE_TERMS "\n" NOTICE_CONTACT "\n";
 
 constexpr const char* unreadableClockFormat = "%s: cannot read the system clock: %s\n";
-constexpr int unreadableClockExitCode = 255;
 
 bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -93,7 +92,7 @@ void printBanner(Channel channel, const char* name, const char* version, const c
 
 int reportUnreadableClock(const char* tool, const char* reason) {
     errorPrintf(unreadableClockFormat, tool, reason);
-    return unreadableClockExitCode;
+    return noAnswerExitCode;
 }
 
 void ignoreClosedOutput() { platform::ignoreClosedOutput(); }

@@ -28,6 +28,11 @@ bool flushOutput();
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
 
+// The exit code of a run that gives no answer: sundial's help screen and
+// its illegal day, a clock that cannot be read, a key wait ended by
+// Ctrl-C, sunweek without ranges. The errorlevel of no reading.
+constexpr int noAnswerExitCode = 255;
+
 // Says on standard error that the system clock could not be read, and why;
 // returns the exit code of sundial and dstflag then, 255, which neither
 // gives for a reading: they show none, made up or other.

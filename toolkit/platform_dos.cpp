@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console.h"
 #include "dos_machine.h"
 #include "dos_process.h"
 #include "dos_start.h"
@@ -52,7 +53,7 @@ constexpr std::uint16_t isDevice = 0x80;
 constexpr std::uint16_t isConsoleInput = 0x01;
 
 constexpr char controlC = 0x03;
-constexpr int interruptedExitCode = 255;
+constexpr int interruptedExitCode = noAnswerExitCode;
 
 // Set once a write to standard output wrote less than it was given (a
 // full disk).
