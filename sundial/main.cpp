@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "console.h"
 #include "identity.h"
+#include "prompts.h"
 #include "range.h"
 
 namespace {
@@ -16,8 +17,8 @@ constexpr const char* weekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri
 
 constexpr const char* resultLineFormat = "%s: %d\r\n";
 constexpr const char* illegalDayFormat = "Illegal day specified: %s\r\n";
-constexpr const char* firstPrompt = "\r\nPress any key for help....";
-constexpr const char* lastPrompt = "\r\nHit any key to end...";
+constexpr const char* firstPrompt = FIRST_PROMPT;
+constexpr const char* lastPrompt = LAST_PROMPT;
 constexpr const char* usageFormat =
     "\r\n"
     "Usage: sundial {type} [range1  ...]\r\n"

@@ -38,16 +38,12 @@ TOOLS = {row["name"]: {"TOOL_NAME": row["name"], "TOOL_VERSION": row["version"],
          for row in _table("cmake/tools.tsv")}
 
 
-def _text_constant(path, name):
-    """A constexpr text of a source file, its escapes read as C reads them."""
-    with open(os.path.join(_TOP, path)) as f:
-        found = re.search(rf'constexpr const char\* {name} = "((?:[^"\\]|\\.)*)";', f.read())
-    return codecs.escape_decode(found.group(1).encode())[0]
-
-
-# sundial's two key prompts, each with the line end before it.
-FIRST_PROMPT = _text_constant("sundial/main.cpp", "firstPrompt")
-LAST_PROMPT = _text_constant("sundial/main.cpp", "lastPrompt")
+# sundial's two key prompts, each with the line end before it, as C reads
+# the escapes of their header.
+_PROMPTS = {name: codecs.escape_decode(value.encode())[0]
+            for name, value in _defines("sundial/prompts.h").items()}
+FIRST_PROMPT = _PROMPTS["FIRST_PROMPT"]
+LAST_PROMPT = _PROMPTS["LAST_PROMPT"]
 
 
 def banner_line(tool, name=None):
