@@ -32,17 +32,17 @@ def host_multiarch():
 
 
 def setUpModule():
-    """Builds the set-clock stand-in and launch.exe, which the package
-    builds lack, sets the environment that harness and wine read, unpacks
-    the archive, and starts Wine's prefix."""
+    """Takes the set-clock stand-in and launch.exe, which the package
+    builds lack, from the builds that made them (tools/package builds
+    them), sets the environment that harness and wine read, unpacks the
+    archive, and starts Wine's prefix."""
     global harness, wine, dos, ARCHIVE, ZIP, TOP, DEB, HOST, DOS_ZIP  # pylint: disable=global-statement
     os.makedirs(WORK, exist_ok=True)
-    standin = os.path.join(WORK, "setclock_standin.so")
-    launch = os.path.join(WORK, "launch.exe")
-    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", standin,
-                    os.path.join(ROOT, "tests", "standin", "setclock_standin.c")], check=True)
-    subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-static", "-O2", "-o", launch,
-                    os.path.join(ROOT, "tests", "wine", "launch.c")], check=True)
+    standin = os.path.join(ROOT, "build", "default", "tests", "libsetclock_standin.so")
+    launch = os.path.join(ROOT, "build", "windows", "tests", "launch.exe")
+    for helper in (standin, launch):
+        if not os.path.exists(helper):
+            raise AssertionError(f"no {helper}: tools/package builds it")
     os.environ.update(FAKETIME_LIB=os.path.join("/usr/lib", host_multiarch(), "faketime",
                                                 "libfaketime.so.1"),
                       STANDIN_LIB=standin, LAUNCH_EXE=launch,
