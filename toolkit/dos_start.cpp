@@ -121,8 +121,6 @@ void prepareProgram() {
     startArgc = toolkit::dos::readProcess(startArgv);
 }
 
-[[noreturn]] void endProgram(int code) { toolkit::dos::endProgram(code); }
-
 // Said by the assembly below, which runs before any C++ may; extern, so
 // that the constants keep their names.
 extern const char notEnoughMemory[];

@@ -11,6 +11,7 @@ namespace toolkit::dos {
 EnvironmentBlock programEnvironment();
 
 // Ends the program; DOS hands the code's low 8 bits to the batch file.
-[[noreturn]] void endProgram(int code);
+// With C linkage, so that the start-up's assembly ends main's run with it.
+extern "C" [[noreturn]] void endProgram(int code);
 
 }  // namespace toolkit::dos
