@@ -56,10 +56,7 @@ def banner_line(tool, name=None):
 
 def architectures():
     """The cross architectures, each a dict of the table's fields."""
-    with open(os.path.join(_TOP, "cmake", "architectures.tsv")) as f:
-        return [dict(zip(("debian", "triplet", "multiarch", "qemu", "machine"),
-                         line.rstrip("\n").split("\t")))
-                for line in f if line.strip() and not line.startswith("#")]
+    return _table("cmake/architectures.tsv")
 
 
 def project_version():
