@@ -17,6 +17,65 @@ SUNWEEK_LINES = [
 # The week's first day: 2026-12-20 is a Sunday.
 FIRST_SUNDAY = (2026, 12, 20)
 
+TUESDAY = "2026-12-22"
+SATURDAY = "2026-12-26"
+TUESDAY_1015 = f"{TUESDAY} 10:15:00"
+
+# sundial /Q /R WK:0800-1700 WN/2: clock, exit code
+WORKING_HOURS_CASES = [
+    (f"{TUESDAY} 10:15:00", 1),
+    (f"{SATURDAY} 10:15:00", 2),
+    (f"{TUESDAY} 18:00:00", 0),
+    (f"{TUESDAY} 17:00:59", 1),   # the end minute is inside
+    (f"{TUESDAY} 07:59:59", 0),
+]
+
+
+# switch, clock, exit code, result line
+KIND_CASES = [
+    ("/T", "2026-12-22 10:44:09", 43, b"Quarter hour of day (1-96): 43\r\n"),
+    ("/T", "2026-12-22 00:00:00", 1, b"Quarter hour of day (1-96): 1\r\n"),
+    ("-t", "2026-12-22 23:59:59", 96, b"Quarter hour of day (1-96): 96\r\n"),
+    ("/D", "2026-12-22 10:15:00", 22, b"Day of month (1-31): 22\r\n"),
+    ("/W", "2026-12-22 10:15:00", 3, b"Day of week (1-7): 3\r\n"),
+    ("/M", "2026-12-22 10:15:00", 12, b"Month of year (1-12): 12\r\n"),
+    ("/Y", "1992-10-04 09:05:00", 92, b"Year (0-99): 92\r\n"),
+    ("/Y", "2026-12-22 10:15:00", 126, b"Year (0-99): 126\r\n"),
+    ("/H", "2026-12-22 14:30:00", 14, b"Hour of day (0-23): 14\r\n"),
+    ("/:", "2026-12-22 14:30:00", 30, b":Minute of hour (0-59): 30\r\n"),
+    ("/R", "2026-12-22 14:30:00", 0, b"Range number: 0\r\n"),
+    # A clock without a battery starts before 1980: the counts are negative
+    # and are divided towards minus infinity.
+    ("/D", "1970-01-01 12:00:00", 1, b"Day of month (1-31): 1\r\n"),
+    ("/D", "1975-06-10 12:00:00", 10, b"Day of month (1-31): 10\r\n"),
+]
+
+
+# sundial's help screen between its prompts, CR LF as the console has it.
+SUNDIAL_USAGE = (b"\r\nUsage: sundial {type} [range1  ...]\r\n"
+         b"Sundial returns an errorlevel based on the command line parameters:\r\n"
+         b"\r\n"
+         b" {type} Errorlevel or meaning\r\n"
+         b"    /Q  Meaning: quiet mode - no display to the console\r\n"
+         b"    /T  Errorlevel: Quarter hour of day (1-96)\r\n"
+         b"    /W  Errorlevel: Day of week (1-7)\r\n"
+         b"    /D  Errorlevel: Day of month (1-31)\r\n"
+         b"    /M  Errorlevel: Month of year (1-12)\r\n"
+         b"    /Y  Errorlevel: Year (0-99)\r\n"
+         b"    /R  Errorlevel: Range number (see note below!)\r\n"
+         b"    /H  Errorlevel: Hour of day (0-23)\r\n"
+         b"    /:  Errorlevel: :Minute of hour (0-59)\r\n"
+         b"  Range mode returns the range number of the first argument that\r\n"
+         b"  matches the current time of day.  The arguments are of the form\r\n"
+         b"     dd#dd#dd:ssss-eeee/l     where dd is a day of the week (enough\r\n"
+         b"  letters to be unique (SU, M, TU, W, TH, F, SA) or WK (Mon-Fri) or\r\n"
+         b"  WN (Sat,Sun) or A (all).  Days may be \"or-ed\" together with #:\r\n"
+         b"  M#W#F.  ssss is the start time (default: 0), eeee is the end time\r\n"
+         b"  (default:2400), and l is the errorlevel (default: ordinal number of\r\n"
+         b"  range within the command line, 1st range = errorlevel 1, etc.).  Error\r\n"
+         b"  level 0 is returned if NO ranges match!\r\n")
+
+
 _WEEKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weeks")
 
 

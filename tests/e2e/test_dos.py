@@ -6,13 +6,10 @@ import os
 import unittest
 
 import dos
-from cases import SUNWEEK_LINES, week_list
+from cases import KIND_CASES, SATURDAY, SUNWEEK_LINES, TUESDAY_1015, WORKING_HOURS_CASES, week_list
 from dos import CODE
 from identity import LAST_PROMPT, banner_line
-from test_range import WORKING_HOURS_CASES
-from test_sundial import KIND_CASES
 
-TUESDAY_1015 = "2026-12-22 10:15:00"
 
 
 def by_clock(cases):
@@ -317,7 +314,6 @@ class HelpScreen(unittest.TestCase):
 
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "dos")
-SATURDAY = "2026-12-26"
 
 
 def example(name, fake, programs=True, extra=(), files=None, before=()):

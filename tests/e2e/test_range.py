@@ -2,20 +2,11 @@
 
 import unittest
 
+from cases import SATURDAY, TUESDAY, WORKING_HOURS_CASES
 from harness import SUNDIAL, check_script, run
 
-TUESDAY = "2026-12-22"
-SATURDAY = "2026-12-26"
 
 
-# sundial /Q /R WK:0800-1700 WN/2: clock, exit code
-WORKING_HOURS_CASES = [
-    (f"{TUESDAY} 10:15:00", 1),
-    (f"{SATURDAY} 10:15:00", 2),
-    (f"{TUESDAY} 18:00:00", 0),
-    (f"{TUESDAY} 17:00:59", 1),   # the end minute is inside
-    (f"{TUESDAY} 07:59:59", 0),
-]
 
 
 class RangeMode(unittest.TestCase):

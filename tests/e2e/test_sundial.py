@@ -10,6 +10,8 @@ import time
 import unittest
 
 import terminal
+from cases import KIND_CASES, TUESDAY_1015
+from cases import SUNDIAL_USAGE as USAGE
 from harness import (BUILD, DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE,
                      UNREADABLE_REASON, UNSET, Pinned, banner, check_script, environment, run,
                      run_script, script_path)
@@ -20,50 +22,8 @@ BANNER = banner("sundial", b"\r\n")
 ARROW_UP = b"\x1b[A"
 
 # Tuesday 22 December 2026.
-TUESDAY_1015 = "2026-12-22 10:15:00"
-
-USAGE = (b"\r\nUsage: sundial {type} [range1  ...]\r\n"
-         b"Sundial returns an errorlevel based on the command line parameters:\r\n"
-         b"\r\n"
-         b" {type} Errorlevel or meaning\r\n"
-         b"    /Q  Meaning: quiet mode - no display to the console\r\n"
-         b"    /T  Errorlevel: Quarter hour of day (1-96)\r\n"
-         b"    /W  Errorlevel: Day of week (1-7)\r\n"
-         b"    /D  Errorlevel: Day of month (1-31)\r\n"
-         b"    /M  Errorlevel: Month of year (1-12)\r\n"
-         b"    /Y  Errorlevel: Year (0-99)\r\n"
-         b"    /R  Errorlevel: Range number (see note below!)\r\n"
-         b"    /H  Errorlevel: Hour of day (0-23)\r\n"
-         b"    /:  Errorlevel: :Minute of hour (0-59)\r\n"
-         b"  Range mode returns the range number of the first argument that\r\n"
-         b"  matches the current time of day.  The arguments are of the form\r\n"
-         b"     dd#dd#dd:ssss-eeee/l     where dd is a day of the week (enough\r\n"
-         b"  letters to be unique (SU, M, TU, W, TH, F, SA) or WK (Mon-Fri) or\r\n"
-         b"  WN (Sat,Sun) or A (all).  Days may be \"or-ed\" together with #:\r\n"
-         b"  M#W#F.  ssss is the start time (default: 0), eeee is the end time\r\n"
-         b"  (default:2400), and l is the errorlevel (default: ordinal number of\r\n"
-         b"  range within the command line, 1st range = errorlevel 1, etc.).  Error\r\n"
-         b"  level 0 is returned if NO ranges match!\r\n")
 
 
-# switch, clock, exit code, result line
-KIND_CASES = [
-    ("/T", "2026-12-22 10:44:09", 43, b"Quarter hour of day (1-96): 43\r\n"),
-    ("/T", "2026-12-22 00:00:00", 1, b"Quarter hour of day (1-96): 1\r\n"),
-    ("-t", "2026-12-22 23:59:59", 96, b"Quarter hour of day (1-96): 96\r\n"),
-    ("/D", "2026-12-22 10:15:00", 22, b"Day of month (1-31): 22\r\n"),
-    ("/W", "2026-12-22 10:15:00", 3, b"Day of week (1-7): 3\r\n"),
-    ("/M", "2026-12-22 10:15:00", 12, b"Month of year (1-12): 12\r\n"),
-    ("/Y", "1992-10-04 09:05:00", 92, b"Year (0-99): 92\r\n"),
-    ("/Y", "2026-12-22 10:15:00", 126, b"Year (0-99): 126\r\n"),
-    ("/H", "2026-12-22 14:30:00", 14, b"Hour of day (0-23): 14\r\n"),
-    ("/:", "2026-12-22 14:30:00", 30, b":Minute of hour (0-59): 30\r\n"),
-    ("/R", "2026-12-22 14:30:00", 0, b"Range number: 0\r\n"),
-    # A clock without a battery starts before 1980: the counts are negative
-    # and are divided towards minus infinity.
-    ("/D", "1970-01-01 12:00:00", 1, b"Day of month (1-31): 1\r\n"),
-    ("/D", "1975-06-10 12:00:00", 10, b"Day of month (1-31): 10\r\n"),
-]
 
 
 class Kinds(unittest.TestCase):

@@ -6,12 +6,11 @@ import datetime
 import re
 import unittest
 
-from cases import FIRST_SUNDAY, SUNWEEK_LINES, week_list
+from cases import FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, week_list
 from harness import (SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, check_script,
                      run)
 
 DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
-TUESDAY_1015 = "2026-12-22 10:15:00"
 
 
 def sunweek(args, fake=TUESDAY_1015, tz="UTC0"):

@@ -7,12 +7,10 @@ import tempfile
 import unittest
 
 import wine
-from identity import banner_line
+from cases import SATURDAY, TUESDAY
 from harness import script_path
+from identity import banner_line
 from wine import run_clockshift
-
-TUESDAY = "2026-12-22"
-SATURDAY = "2026-12-26"
 
 
 def tearDownModule():

@@ -10,8 +10,8 @@ import unittest
 
 import identity
 import wine
+from cases import TUESDAY_1015
 
-TUESDAY_1015 = "2026-12-22 10:15:00"
 SUNDIAL = wine.windows_path(wine.SUNDIAL)
 
 

@@ -8,14 +8,13 @@ import unittest
 import identity
 import wine
 from harness import banner
-from test_range import WORKING_HOURS_CASES
-from test_sundial import KIND_CASES, USAGE
+from cases import KIND_CASES, TUESDAY_1015, WORKING_HOURS_CASES
+from cases import SUNDIAL_USAGE as USAGE
 
 BANNER = banner("sundial", b"\r\n")
 # As the screen shows them: each on a line of its own.
 FIRST_PROMPT = identity.FIRST_PROMPT.lstrip(b"\r\n")
 LAST_PROMPT = identity.LAST_PROMPT.lstrip(b"\r\n")
-TUESDAY_1015 = "2026-12-22 10:15:00"
 SUNDIAL = wine.windows_path(wine.SUNDIAL)
 ARROW_UP = b"\x1b[A"
 
