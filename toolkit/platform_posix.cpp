@@ -151,11 +151,13 @@ void installHandler(int signal, void (*handler)(int), struct sigaction* previous
     sigaction(signal, &action, previous);
 }
 
-// A signal the caller chose to ignore stays ignored.
+// A signal the caller chose to ignore stays ignored. Asked before any
+// handler is installed: a hang-up under nohup that came between installing
+// one and putting SIG_IGN back would end the run.
 void installEndingHandler(int signal) {
-    installHandler(signal, onEndingSignal, &previousEnding[signal]);
-    if (previousEnding[signal].sa_handler == SIG_IGN)
-        sigaction(signal, &previousEnding[signal], nullptr);
+    sigaction(signal, nullptr, &previousEnding[signal]);
+    if (previousEnding[signal].sa_handler != SIG_IGN)
+        installHandler(signal, onEndingSignal, nullptr);
 }
 
 void restoreEndingAction(int signal) { sigaction(signal, &previousEnding[signal], nullptr); }
