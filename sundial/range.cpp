@@ -45,12 +45,6 @@ int refinedW(const char* text) {
     return keywordW;
 }
 
-// Moves on to the first of the given stop characters or the end.
-const char* advanceTo(const char* text, const char* stops) {
-    while (*text != '\0' && std::strchr(stops, *text) == nullptr) ++text;
-    return text;
-}
-
 std::int16_t limitedLevel(std::int16_t level) {
     if (level < lowestLevel) return lowestLevel;
     if (level > highestLevel) return highestLevel;
@@ -108,6 +102,11 @@ int dayKeywordAt(const char* text) {
         if (startsWith(text, dayKeywords[index].text))
             return index == keywordW ? refinedW(text) : index;
     return noKeyword;
+}
+
+const char* advanceTo(const char* text, const char* stops) {
+    while (*text != '\0' && std::strchr(stops, *text) == nullptr) ++text;
+    return text;
 }
 
 const char* dayKeywordText(int index) { return dayKeywords[index].text; }

@@ -51,6 +51,9 @@ constexpr int noKeyword = -1;
 // The keyword that the text begins with, or noKeyword.
 int dayKeywordAt(const char* text);
 const char* dayKeywordText(int index);
+// Where the reading looks next: the first of the stop characters, or the
+// end of the text.
+const char* advanceTo(const char* text, const char* stops);
 // Whether a character ends a day word, and whether it ends the days.
 bool endsDayWord(char c);
 bool endsDays(char c);

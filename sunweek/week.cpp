@@ -51,11 +51,6 @@ const char* pastNumber(const char* text) {
     return text;
 }
 
-const char* nextOf(const char* text, const char* stops) {
-    while (*text != '\0' && std::strchr(stops, *text) == nullptr) ++text;
-    return text;
-}
-
 struct Reporter {
     void (*report)(const Note&, void*) = nullptr;
     void* context = nullptr;
@@ -149,11 +144,13 @@ void inspectRange(const char* range, std::int16_t ordinal, void (*report)(const 
     if (reading.daysEnd == nullptr) return;
     if (reading.startText != nullptr) {
         inspectTime(reading.startText, true, reporter);
-        inspectIgnored(pastNumber(reading.startText), nextOf(reading.startText, "-/"), reporter);
+        inspectIgnored(pastNumber(reading.startText), sundial::advanceTo(reading.startText, "-/"),
+                       reporter);
     }
     if (reading.endText != nullptr) {
         inspectTime(reading.endText, false, reporter);
-        inspectIgnored(pastNumber(reading.endText), nextOf(reading.endText, "/"), reporter);
+        inspectIgnored(pastNumber(reading.endText), sundial::advanceTo(reading.endText, "/"),
+                       reporter);
     }
     if (reading.levelText != nullptr) {
         inspectLevel(reading.levelText, reporter);
