@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include <climits>
+
 #include "characters.h"
 
 namespace toolkit {
@@ -11,6 +13,9 @@ struct Layout {
     bool zeroPad = false;
     int width = 0;
     int precision = -1;  // none given
+    // Given as '*': the next argument, taken before the converted one.
+    bool widthIsArgument = false;
+    bool precisionIsArgument = false;
 };
 
 // The digits of an int, least significant first, and their count.
@@ -50,12 +55,32 @@ Layout readLayout(const char*& p) {
         else
             break;
     }
-    layout.width = readCount(p);
+    layout.widthIsArgument = *p == '*';
+    if (layout.widthIsArgument)
+        ++p;
+    else
+        layout.width = readCount(p);
     if (*p == '.') {
         ++p;
-        layout.precision = readCount(p);
+        layout.precisionIsArgument = *p == '*';
+        if (layout.precisionIsArgument)
+            ++p;
+        else
+            layout.precision = readCount(p);
     }
     return layout;
+}
+
+// A negative width from an argument left-aligns; its magnitude is taken
+// unsigned, so that the most negative int has one.
+void setWidth(Layout& layout, int width) {
+    if (width < 0) layout.leftAlign = true;
+    layout.width = width < 0 ? int((0U - unsigned(width)) & unsigned(INT_MAX)) : width;
+}
+
+// A negative precision from an argument is none.
+void setPrecision(Layout& layout, int precision) {
+    layout.precision = precision < 0 ? -1 : precision;
 }
 
 // The magnitude is taken unsigned, so that the most negative int has one.
@@ -109,7 +134,9 @@ void formatText(const TextSink& sink, const char* format, std::va_list args) {
         emit(sink, literal, std::size_t(p - literal));
         if (*p == '\0') break;
         const char* percent = p++;
-        const Layout layout = readLayout(p);
+        Layout layout = readLayout(p);
+        if (layout.widthIsArgument) setWidth(layout, va_arg(args, int));
+        if (layout.precisionIsArgument) setPrecision(layout, va_arg(args, int));
         if (*p == 'd')
             writeNumber(sink, layout, va_arg(args, int));
         else if (*p == 's')

@@ -16,8 +16,9 @@ struct TextSink {
 };
 
 // Formats as printf does for %d and %s with the flags '-' and '0', a width
-// and a precision, and for %%. Any other conversion is written as it
-// stands and takes no argument.
+// and a precision, either of them '*' (taken from the next argument), and
+// for %%. Any other conversion is written as it stands and takes no
+// argument.
 void formatText(const TextSink& sink, const char* format, std::va_list args);
 
 }  // namespace toolkit

@@ -101,6 +101,21 @@ TEST(FormatText, WritesTheToolsLinesAsTheCLibraryDoes) {
     EXPECT_EQ(reading.ours, "Current:  01/01/ 999 00:00:00\n");
 }
 
+// Widths and precisions from arguments, as sunweek cuts a range's text
+// ("%.*s") and as a negative one left-aligns or gives none.
+TEST(FormatText, TakesAWidthOrAPrecisionFromAnArgumentAsTheCLibraryDoes) {
+    const Both cases[] = {
+        formatBoth("[%.*s]", 2, "abcdef"), formatBoth("[%.*s]", 0, "abc"),
+        formatBoth("[%.*s]", -1, "abc"),   formatBoth("[%*s]", 6, "abc"),
+        formatBoth("[%*s]", -6, "abc"),    formatBoth("[%-*s]", 6, "abc"),
+        formatBoth("[%*d]", 5, 42),        formatBoth("[%0*d]", 5, -42),
+        formatBoth("[%*.*d]", 6, 3, 7),    formatBoth("%d (%.*s): %d", 3, 4, "WK:0800", 9),
+    };
+    for (const Both& both : cases) EXPECT_EQ(both.ours, both.library);
+    EXPECT_EQ(cases[0].ours, "[ab]");
+    EXPECT_EQ(cases[9].ours, "3 (WK:0): 9");
+}
+
 std::string formatOurs(const char* format, ...) {
     std::string ours;
     std::va_list args;
