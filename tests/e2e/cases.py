@@ -84,3 +84,24 @@ def week_list(index):
     suite checks it against sundial."""
     with open(os.path.join(_WEEKS, f"{index}.tsv"), "rb") as f:
         return f.read()
+
+
+def week_report(index):
+    """sunweek's report for SUNWEEK_LINES[index] up to its "Now", LF-ended,
+    as the POSIX suite checks it against the list."""
+    with open(os.path.join(_WEEKS, f"{index}.report"), "rb") as f:
+        return f.read()
+
+
+def report_before_now(report):
+    """A report without its closing part, the answer now, in LF or CR LF."""
+    before = report[:report.rindex(b"\nNow")]
+    return before[:-1] if before.endswith(b"\r") else before
+
+
+def week_warnings(index):
+    """The warnings part of week_report(index), from its heading ("Warnings:"
+    or "No warnings.") on."""
+    report = week_report(index)
+    heading = max(report.rfind(b"\nWarnings:\n"), report.rfind(b"\nNo warnings.\n"))
+    return report[heading + 1:]

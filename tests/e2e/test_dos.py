@@ -6,7 +6,8 @@ import os
 import unittest
 
 import dos
-from cases import KIND_CASES, SATURDAY, SUNWEEK_LINES, TUESDAY_1015, WORKING_HOURS_CASES, week_list
+from cases import (KIND_CASES, SATURDAY, SUNWEEK_LINES, TUESDAY_1015, WORKING_HOURS_CASES,
+                   report_before_now, week_list, week_report)
 from dos import CODE
 from identity import LAST_PROMPT, banner_line
 
@@ -222,6 +223,17 @@ class Sunweek(unittest.TestCase):
                 self.assertIn(result.codes[index], (0, 1))
                 self.assertEqual(result.files[f"L{index}.TXT"],
                                  week_list(index).replace(b"\n", b"\r\n"))
+
+    def test_each_report_is_the_posix_one(self):
+        lines = []
+        for index, line in enumerate(SUNWEEK_LINES):
+            lines += [f"sunweek {' '.join(line)} > R{index}.TXT", CODE]
+        result = dos.run(lines, TUESDAY_1015)
+        self.assertEqual(len(result.codes), len(SUNWEEK_LINES))
+        for index, line in enumerate(SUNWEEK_LINES):
+            with self.subTest(line=line):
+                report = report_before_now(result.files[f"R{index}.TXT"])
+                self.assertEqual(report, week_report(index).replace(b"\n", b"\r\n"))
 
 
 class PastTheLastYear(unittest.TestCase):

@@ -6,7 +6,8 @@ import datetime
 import re
 import unittest
 
-from cases import FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, week_list
+from cases import (FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, report_before_now, week_list,
+                   week_report)
 from harness import (SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, check_script,
                      run)
 
@@ -127,6 +128,20 @@ class Example(unittest.TestCase):
 
 
 class Report(unittest.TestCase):
+    def test_each_report_tells_its_list(self):
+        # The reports that the other platforms and the week page are held
+        # to: each interval of the list in words, in the list's order.
+        for index, line in enumerate(SUNWEEK_LINES):
+            with self.subTest(line=line):
+                report = report_before_now(sunweek(line).stdout)
+                self.assertEqual(report, week_report(index))
+                said = re.findall(r"^  (\w\w\w) (\d\d:\d\d)-(\d\d:\d\d)  errorlevel +(\d+)  "
+                                  r"(?:range (\d+)|Illegal day specified, range (\d+)|no range)",
+                                  report.decode(), re.M)
+                listed = [(d, f, l, int(e), int(r or i or 0), bool(i))
+                          for d, f, l, e, r, i in said]
+                self.assertEqual(listed, intervals(week_list(index)))
+
     def test_fits_80_columns_in_ascii(self):
         for line in SUNWEEK_LINES + [w[0] for w in WARNINGS]:
             with self.subTest(line=line):

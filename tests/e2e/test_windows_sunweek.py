@@ -4,7 +4,7 @@ program's, in CR LF."""
 import unittest
 
 import wine
-from cases import SUNWEEK_LINES, week_list
+from cases import SUNWEEK_LINES, report_before_now, week_list, week_report
 
 SUNWEEK = wine.windows_path(wine.SUNWEEK)
 
@@ -23,6 +23,14 @@ class List(unittest.TestCase):
                                   terminal=False, timeout=30)
                 self.assertIn(result.code, (0, 1))
                 self.assertEqual(result.stdout, week_list(index).replace(b"\n", b"\r\n"))
+
+    def test_each_report_is_the_posix_one(self):
+        for index, line in enumerate(SUNWEEK_LINES):
+            with self.subTest(line=line):
+                result = wine.run(" ".join([SUNWEEK, *line]), fake="2026-12-22 10:15:00",
+                                  terminal=False, timeout=30)
+                self.assertEqual(report_before_now(result.stdout),
+                                 week_report(index).replace(b"\n", b"\r\n"))
 
     def test_the_report_ends_with_now(self):
         result = wine.run(f"{SUNWEEK} WK:0800-1700/3", fake="2026-12-22 10:15:00", tz="UTC0",
