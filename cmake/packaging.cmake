@@ -5,6 +5,17 @@ include(GNUInstallDirs)
 
 # The tools come from cmake/tools.tsv. SUNWEEK.COM takes more than the
 # 12 KB a .COM of these tools may: it is built and tested, not packaged.
+# The week page goes into the .deb and the Windows archive from the
+# web-package build (tools/package builds it first).
+set(SUNDIAL_WEEK_PAGE "" CACHE FILEPATH "The week page to package, as the web-package preset builds it")
+if(SUNDIAL_WEEK_PAGE AND NOT EXISTS ${SUNDIAL_WEEK_PAGE})
+  message(FATAL_ERROR "No week page at ${SUNDIAL_WEEK_PAGE}: build it first with "
+                      "cmake --workflow --preset web-package")
+endif()
+if(SUNDIAL_WEB)
+  return()
+endif()
+
 set(dos_tools ${tools})
 list(REMOVE_ITEM dos_tools sunweek)
 set(example_scripts greeting backup-window daylight-note office-hours clock-forward check-line)
@@ -53,6 +64,9 @@ if(WIN32)
   list(TRANSFORM example_batch_files PREPEND ${PROJECT_SOURCE_DIR}/examples/)
   list(TRANSFORM example_batch_files APPEND .bat)
   install(FILES ${example_batch_files} DESTINATION examples)
+  if(SUNDIAL_WEEK_PAGE)
+    install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION .)
+  endif()
   return()
 endif()
 
@@ -62,6 +76,15 @@ list(TRANSFORM example_scripts PREPEND ${PROJECT_SOURCE_DIR}/examples/)
 list(TRANSFORM example_scripts APPEND .sh)
 install(FILES ${example_scripts} DESTINATION ${docdir}/examples)
 install(FILES README.md DESTINATION ${docdir})
+if(SUNDIAL_WEEK_PAGE)
+  install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION ${docdir})
+  if(SUNDIAL_DEBIAN)
+    # Registered with doc-base, whose trigger lists it for documentation
+    # browsers.
+    install(FILES packaging/doc-base DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base
+            RENAME sundial-tools-week)
+  endif()
+endif()
 
 set(pages ${tools})
 list(TRANSFORM pages PREPEND man/)

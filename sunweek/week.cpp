@@ -110,6 +110,7 @@ void inspectIgnored(const char* from, const char* to, const Reporter& report) {
 }  // namespace
 
 Answer answerAt(const Line& line, int minute) {
+    if (line.answers != nullptr) return line.answers[minute];
     const int inDay = minute % minutesPerDay;
     const toolkit::TimeFields now{.minutes = std::int16_t(inDay % minutesPerHour),
                                   .hours = std::int16_t(inDay / minutesPerHour),

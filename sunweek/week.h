@@ -24,10 +24,13 @@ constexpr bool operator==(const Answer& a, const Answer& b) {
     return a.errorlevel == b.errorlevel && a.range == b.range && a.illegal == b.illegal;
 }
 
-// The arguments as sundial has them, already upper-cased.
+// The arguments as sundial has them, already upper-cased; and, where
+// memory allows (the week page), the answers of every minute as answerAt
+// gave them without it, so that each later reading of the week is a look-up.
 struct Line {
     int argc = 0;
     char* const* argv = nullptr;
+    const Answer* answers = nullptr;  // minutesPerWeek of them
 };
 
 Answer answerAt(const Line& line, int minute);

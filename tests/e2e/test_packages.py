@@ -6,9 +6,11 @@ DOSBox. Run by tools/package."""
 
 import glob
 import importlib
+import io
 import os
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 import zipfile
@@ -83,7 +85,8 @@ DEB_FILES = {
     "usr/share/man/man1/sundial.1.gz", "usr/share/man/man1/dstflag.1.gz",
     "usr/share/man/man1/clockshift.1.gz", "usr/share/man/man1/sunweek.1.gz",
     "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
-    "usr/share/doc/sundial-tools/changelog.gz",
+    "usr/share/doc/sundial-tools/changelog.gz", "usr/share/doc/sundial-tools/week.html",
+    "usr/share/doc-base/sundial-tools-week",
     "usr/share/doc/sundial-tools/examples/greeting.sh",
     "usr/share/doc/sundial-tools/examples/backup-window.sh",
     "usr/share/doc/sundial-tools/examples/daylight-note.sh",
@@ -92,6 +95,7 @@ DEB_FILES = {
     "usr/share/doc/sundial-tools/examples/check-line.sh",
 }
 ZIP_FILES = {"sundial.exe", "dstflag.exe", "clockshift.exe", "sunweek.exe", "README.txt",
+             "week.html",
              "LICENSE.txt", "examples/greeting.bat", "examples/backup-window.bat",
              "examples/daylight-note.bat", "examples/levels.bat", "examples/clock-forward.bat",
              "examples/check-line.bat"}
@@ -116,11 +120,28 @@ class Checksums(unittest.TestCase):
         with open(os.path.join(PACKAGES, "SHA256SUMS")) as f:
             names = [line.split("  ", 1)[1].strip() for line in f]
         built = sorted(os.path.basename(p) for p in glob.glob(os.path.join(PACKAGES, "*.deb"))
-                       + glob.glob(os.path.join(PACKAGES, "*.zip")))
+                       + glob.glob(os.path.join(PACKAGES, "*.zip"))
+                       + glob.glob(os.path.join(PACKAGES, "*.html")))
         self.assertEqual(sorted(names), built)
         done = subprocess.run(["sha256sum", "--check", "--strict", "SHA256SUMS"], cwd=PACKAGES,
                               capture_output=True, text=True)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+
+class WeekPage(unittest.TestCase):
+    def test_the_packages_hold_the_released_page(self):
+        [page] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-week.html"))
+        with open(page, "rb") as f:
+            released = f.read()
+        self.assertIn(b"<title>sunweek: a week of sundial's range windows</title>", released)
+        self.assertLessEqual(len(released), 150 * 1024)
+        with zipfile.ZipFile(ZIP) as archive:
+            self.assertEqual(archive.read(f"{TOP}/week.html"), released)
+        shown = subprocess.run(["dpkg-deb", "--fsys-tarfile", DEB], check=True,
+                               capture_output=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(shown)) as tree:
+            member = tree.extractfile("./usr/share/doc/sundial-tools/week.html")
+            self.assertEqual(member.read(), released)
 
 
 class DebianPackage(unittest.TestCase):
