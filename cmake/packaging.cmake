@@ -1,10 +1,9 @@
-# Installing the tools: the layout of the Debian package from the package
-# preset, that of the Windows archive from the windows presets.
-# packaging/pack turns an install of them into the package or the archive.
+# Installing the tools: the layout of the Debian package (debian/rules),
+# that of the Windows archive from the windows presets and that of the
+# FreeDOS package from the dos presets, which packaging/pack turns into
+# their archives.
 include(GNUInstallDirs)
 
-# The tools come from cmake/tools.tsv. SUNWEEK.COM takes more than the
-# 12 KB a .COM of these tools may: it is built and tested, not packaged.
 # The week page goes into the .deb and the Windows archive from the
 # web-package build (tools/package builds it first).
 set(SUNDIAL_WEEK_PAGE "" CACHE FILEPATH "The week page to package, as the web-package preset builds it")
@@ -16,6 +15,8 @@ if(SUNDIAL_WEB)
   return()
 endif()
 
+# The tools come from cmake/tools.tsv. SUNWEEK.COM takes more than the
+# 12 KB a .COM of these tools may: it is built and tested, not packaged.
 set(dos_tools ${tools})
 list(REMOVE_ITEM dos_tools sunweek)
 set(example_scripts greeting backup-window daylight-note office-hours clock-forward check-line)
@@ -77,43 +78,16 @@ list(TRANSFORM example_scripts APPEND .sh)
 install(FILES ${example_scripts} DESTINATION ${docdir}/examples)
 install(FILES README.md DESTINATION ${docdir})
 if(SUNDIAL_WEEK_PAGE)
+  # The Debian package registers it with doc-base (debian/sundial-tools.doc-base).
   install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION ${docdir})
-  if(SUNDIAL_DEBIAN)
-    # Registered with doc-base, whose trigger lists it for documentation
-    # browsers.
-    install(FILES packaging/doc-base DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base
-            RENAME sundial-tools-week)
-  endif()
 endif()
 
 set(pages ${tools})
 list(TRANSFORM pages PREPEND man/)
 list(TRANSFORM pages APPEND .1)
+install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Debian package's copyright file (debian/copyright) and its
+# changelog come from debhelper, which compresses the pages too.
 if(NOT SUNDIAL_DEBIAN)
-  install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES LICENSE DESTINATION ${docdir})
-  return()
 endif()
-
-# Debian's layout: pages and changelog compressed with gzip -9n, the
-# license as a machine-readable copyright file.
-set(packed ${PROJECT_BINARY_DIR}/packed)
-set(packed_pages)
-foreach(source ${pages} packaging/changelog)
-  get_filename_component(name ${source} NAME)
-  add_custom_command(OUTPUT ${packed}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${packed}
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${packed}/${name}.gz
-    DEPENDS ${source})
-  if(source IN_LIST pages)
-    list(APPEND packed_pages ${packed}/${name}.gz)
-  endif()
-endforeach()
-add_custom_target(packed_texts ALL DEPENDS ${packed_pages} ${packed}/changelog.gz)
-install(FILES ${packed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${packed}/changelog.gz packaging/copyright DESTINATION ${docdir})
-# Debian strips the compiler's notes as well as the symbols.
-foreach(tool ${tools})
-  install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-    \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${tool} COMMAND_ERROR_IS_FATAL ANY)")
-endforeach()

@@ -60,5 +60,6 @@ def architectures():
 
 
 def project_version():
-    with open(os.path.join(_TOP, "CMakeLists.txt")) as f:
-        return re.search(r"project\(\w+ VERSION ([\d.]+)", f.read()).group(1)
+    """The release's version, the newest entry of debian/changelog's."""
+    with open(os.path.join(_TOP, "debian", "changelog")) as f:
+        return re.match(r"sundial-tools \(([\d.]+)\)", f.readline()).group(1)

@@ -86,7 +86,7 @@ DEB_FILES = {
     "usr/share/man/man1/clockshift.1.gz", "usr/share/man/man1/sunweek.1.gz",
     "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
     "usr/share/doc/sundial-tools/changelog.gz", "usr/share/doc/sundial-tools/week.html",
-    "usr/share/doc-base/sundial-tools-week",
+    "usr/share/doc-base/sundial-tools.sundial-tools-week",
     "usr/share/doc/sundial-tools/examples/greeting.sh",
     "usr/share/doc/sundial-tools/examples/backup-window.sh",
     "usr/share/doc/sundial-tools/examples/daylight-note.sh",

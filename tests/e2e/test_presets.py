@@ -17,20 +17,20 @@ class ArchitectureTable(unittest.TestCase):
             presets = json.load(f)
         table = [arch["debian"] for arch in architectures()]
         self.assertGreater(len(table), 0)
-        for kind, prefixes in (("configurePresets", ("cross", "package")),
-                               ("buildPresets", ("cross", "package")),
+        for kind, prefixes in (("configurePresets", ("cross",)),
+                               ("buildPresets", ("cross",)),
                                ("testPresets", ("cross",)),
-                               ("workflowPresets", ("cross", "package"))):
+                               ("workflowPresets", ("cross",))):
             for prefix in prefixes:
                 with self.subTest(kind=kind, prefix=prefix):
                     named = [p["name"][len(prefix) + 1:] for p in presets[kind]
                              if re.fullmatch(prefix + r"-\w+", p["name"]) and not p.get("hidden")]
                     self.assertEqual(sorted(named), sorted(table))
         for preset in presets["configurePresets"]:
-            found = re.fullmatch(r"(cross|package)-(\w+)", preset["name"])
+            found = re.fullmatch(r"cross-(\w+)", preset["name"])
             if not found or preset.get("hidden"):
                 continue
-            arch = found.group(2)
+            arch = found.group(1)
             with self.subTest(preset=preset["name"]):
                 self.assertEqual(preset["toolchainFile"], f"${{sourceDir}}/cmake/cross-{arch}.cmake")
                 with open(os.path.join(TOP, "cmake", f"cross-{arch}.cmake")) as f:
