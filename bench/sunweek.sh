@@ -4,8 +4,8 @@
 # four ranges, against one `sundial /Q /R` run of the same line and against
 # 10,080 of sundial's range evaluations (the inclusive instructions of
 # evaluateRanges in that run, times the minutes of a week); and the sizes of
-# SUNWEEK.COM against the 12 KB a .COM may take and of sunweek.exe against
-# sundial.exe. Not a test: it reports.
+# SUNWEEK.COM (packed) against the 12 KB a .COM may take and of sunweek.exe
+# against sundial.exe. Not a test: it reports.
 set -eu
 cd "$(dirname "$0")/.."
 command -v valgrind >/dev/null || { echo "needs valgrind (apt-get install valgrind)" >&2; exit 1; }

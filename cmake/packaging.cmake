@@ -15,10 +15,6 @@ if(SUNDIAL_WEB)
   return()
 endif()
 
-# The tools come from cmake/tools.tsv. SUNWEEK.COM takes more than the
-# 12 KB a .COM of these tools may: it is built and tested, not packaged.
-set(dos_tools ${tools})
-list(REMOVE_ITEM dos_tools sunweek)
 set(example_scripts greeting backup-window daylight-note office-hours clock-forward check-line)
 set(example_batch_files greeting backup-window daylight-note levels clock-forward check-line)
 
@@ -26,7 +22,7 @@ if(SUNDIAL_DOS)
   # A FreeDOS package: the programs in BIN, the guide, the license and the
   # examples in DOC/SUNDIAL, the description in APPINFO; 8.3 names in upper
   # case, texts in ASCII with CR LF.
-  foreach(tool ${dos_tools})
+  foreach(tool ${tools})
     install(FILES $<TARGET_FILE:${tool}> DESTINATION BIN RENAME ${tool_${tool}_dos_name}.COM)
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS

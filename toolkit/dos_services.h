@@ -29,6 +29,10 @@
 /* What set date and set time answer in AL when they refuse. */
 #define DOS_REFUSED 0xFF
 
+/* What a program says on standard error when DOS gave it too little
+   memory, before any of its own code runs. */
+#define DOS_NOT_ENOUGH_MEMORY "not enough memory\r\n"
+
 /* BIOS keyboard, interrupt 16h. */
 #define BIOS_READ_KEY 0x00
 #define BIOS_PEEK_KEY 0x01

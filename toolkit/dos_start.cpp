@@ -125,7 +125,7 @@ void prepareProgram() {
 // that the constants keep their names.
 extern const char notEnoughMemory[];
 extern const std::uint16_t notEnoughMemoryLength;
-const char notEnoughMemory[] = "not enough memory\r\n";
+const char notEnoughMemory[] = DOS_NOT_ENOUGH_MEMORY;
 const std::uint16_t notEnoughMemoryLength = sizeof notEnoughMemory - 1;
 }
 

@@ -210,6 +210,31 @@ class LittleMemory(unittest.TestCase):
         self.assertEqual(sundial_ways, {10, 255, 0})
         self.assertIn("not enough memory", result.screen())
 
+    def test_the_packed_sunweek_unpacks_or_refuses_and_leaves_dos_memory_as_it_was(self):
+        # SUNWEEK.COM ships packed: from 31 KB free down to 9 KB, it runs,
+        # says that memory is too little (its unpacking or its own start
+        # does), or is not loaded.
+        kbs = (600, 604, 608, 612, 614, 618, 622)
+        lines = ["SCREEN 50"]
+        for kb in kbs:
+            lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT", f"sunweek /L A/4 > W{kb}.TXT",
+                      CODE, f"MEM > W{kb}M.TXT", "LOADFIX -F > NUL"]
+        result = dos.run(lines + ["SCREEN SCREEN.TXT"], JULY_1015)
+        self.assertEqual(len(result.codes), len(kbs), result.codes)
+        listed = b"".join(f"{day}\t00:00\t23:59\t4\t1\r\n".encode()
+                          for day in ("Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"))
+        ways = set()
+        for kb, code in zip(kbs, result.codes):
+            with self.subTest(kb=kb):
+                self.assertIn(b"Kb free conventional memory", result.files[f"M{kb}.TXT"])
+                self.assertEqual(result.files[f"W{kb}M.TXT"], result.files[f"M{kb}.TXT"])
+                said = result.files[f"W{kb}.TXT"]
+                way = {(0, listed): "ran", (255, b""): "refused", (0, b""): "not loaded"}
+                self.assertIn((code, said), way)
+                ways.add(way[(code, said)])
+        self.assertEqual(ways, {"ran", "refused", "not loaded"})
+        self.assertIn("not enough memory", result.screen())
+
 
 class Sunweek(unittest.TestCase):
     def test_each_list_is_the_posix_one(self):

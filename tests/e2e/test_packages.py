@@ -255,6 +255,7 @@ class WindowsArchive(unittest.TestCase):
 
 
 DOS_FILES = {"APPINFO/SUNDIAL.LSM", "BIN/SUNDIAL.COM", "BIN/DSTFLAG.COM", "BIN/CLOCKSHI.COM",
+             "BIN/SUNWEEK.COM",
              "DOC/SUNDIAL/README.TXT", "DOC/SUNDIAL/LICENSE.TXT", "DOC/SUNDIAL/GREETING.BAT",
              "DOC/SUNDIAL/BACKUP.BAT", "DOC/SUNDIAL/DLNOTE.BAT", "DOC/SUNDIAL/CLOCKFWD.BAT"}
 LSM_FIELDS = ("Title", "Version", "Entered-date", "Description", "Keywords", "Author",
@@ -307,9 +308,11 @@ class FreeDosPackage(unittest.TestCase):
         programs = {name[len("BIN/"):]: os.path.join(folder, name)
                     for name in DOS_FILES if name.startswith("BIN/")}
         result = dos.run(["RECORD", "sundial /Q /Y", dos.CODE, "dstflag", dos.CODE,
-                          "clockshi 1 > SHIFT.TXT", dos.CODE, "RECORD D > REC.TXT"],
+                          "clockshi 1 > SHIFT.TXT", dos.CODE, "RECORD D > REC.TXT",
+                          "sunweek /L A/4 > WEEK.TXT", dos.CODE],
                          "2040-06-01 12:00:30", files=programs, programs=False)
-        self.assertEqual(result.codes, [140, 1, 1])
+        self.assertEqual(result.codes, [140, 1, 1, 0])
+        self.assertEqual(result.files["WEEK.TXT"].split(b"\r\n")[0], b"Sun\t00:00\t23:59\t4\t1")
         self.assertIn(b"Adjusted: 06/01/2040 13:00:", result.files["SHIFT.TXT"])
         self.assertEqual(result.text("REC.TXT").split()[:3], ["2B", "07F8", "0601"])
 

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Packs a DOS .COM program that is larger than a .COM of these tools may
+be, in place:
+
+    dos-pack-com.py UNPACK_COM PROGRAM_COM
+
+UNPACK_COM is toolkit/dos_unpack.S as linked; PROGRAM_COM, the program as
+linked to run at 100h, becomes that code with its header filled, followed
+by the program's image packed in the format that code reads (LZSS: a
+control byte a group of eight items, a literal byte or a word of 12 bits
+of distance and 4 of length). The same image gives the same bytes.
+"""
+
+import sys
+
+HEADER = 2           # the header's offset in the unpacking code
+WINDOW = 4096        # the distances a word holds
+SHORTEST, LONGEST = 3, 18
+LOOP_AND_STACK = 320  # above the packed image: the copied loop and the stack
+SEGMENT_TOP = 0xFFF0
+ORIGIN = 0x100
+
+
+def items_of(image):
+    """The image as literals (byte) and copies (distance, length), each
+    copy the longest found, the nearest of equal ones."""
+    places = {}
+    items = []
+    i = 0
+    while i < len(image):
+        best, distance = 0, 0
+        for j in reversed(places.get(image[i:i + SHORTEST], [])[-256:]):
+            if i - j > WINDOW:
+                break
+            length = 0
+            while length < LONGEST and i + length < len(image) and image[j + length] == image[i + length]:
+                length += 1
+            if length > best:
+                best, distance = length, i - j
+                if best == LONGEST:
+                    break
+        step = best if best >= SHORTEST else 1
+        items.append((distance, best) if best >= SHORTEST else image[i])
+        for k in range(i, i + step):
+            places.setdefault(image[k:k + SHORTEST], []).append(k)
+        i += step
+    return items
+
+
+def packed_of(items):
+    """The packed bytes, and the margin the image's end must keep above
+    the unpacked image's so that the output never reaches unread input."""
+    packed = bytearray()
+    read = written = 0
+    margin = 0
+    for start in range(0, len(items), 8):
+        group = items[start:start + 8]
+        packed.append(sum(1 << bit for bit, item in enumerate(group) if isinstance(item, int)))
+        read += 1
+        for item in group:
+            if isinstance(item, int):
+                packed.append(item)
+                read, written = read + 1, written + 1
+            else:
+                distance, length = item
+                word = (length - SHORTEST) << 12 | (distance - 1)
+                packed += word.to_bytes(2, "little")
+                read, written = read + 2, written + length
+            # Input and output measured from the same start, the input
+            # ending margin past the output's end: written must stay at or
+            # below read once shifted by the image's size less the packed.
+            margin = max(margin, written - read)
+    return bytes(packed), margin
+
+
+def main(unpack_path, program_path):
+    with open(unpack_path, "rb") as f:
+        unpack = bytearray(f.read())
+    with open(program_path, "rb") as f:
+        image = f.read()
+    packed, lag = packed_of(items_of(image))
+    # The packed bytes end here; they start len(packed) lower.
+    packed_end = ORIGIN + len(image) + max(0, lag - (len(image) - len(packed)))
+    needed = packed_end + LOOP_AND_STACK
+    if needed > SEGMENT_TOP or packed_end - len(packed) < ORIGIN + len(unpack):
+        raise SystemExit(f"{program_path}: cannot be packed to run in one segment")
+    unpack[HEADER:HEADER + 6] = (len(packed).to_bytes(2, "little") + packed_end.to_bytes(2, "little")
+                                 + (-(-needed // 16)).to_bytes(2, "little"))
+    with open(program_path, "wb") as f:
+        f.write(bytes(unpack) + packed)
+    print(f"{program_path}: {len(image)} bytes packed to {len(unpack) + len(packed)}")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
