@@ -1,7 +1,5 @@
 #include "format.h"
 
-#include <climits>
-
 #include "characters.h"
 
 namespace toolkit {
@@ -12,10 +10,7 @@ struct Layout {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
-    int precision = -1;  // none given
-    // Given as '*': the next argument, taken before the converted one.
-    bool widthIsArgument = false;
-    bool precisionIsArgument = false;
+    int precision = -1;  // none given when negative
 };
 
 // The digits of an int, least significant first, and their count.
@@ -39,13 +34,22 @@ void pad(const TextSink& sink, char fill, int count) {
         emit(sink, run, std::size_t(count < padRun ? count : padRun));
 }
 
-int readCount(const char*& p) {
+// A count given as '*' is the next argument, taken before the converted
+// one.
+int readCount(const char*& p, std::va_list* args) {
+    if (*p == '*') {
+        ++p;
+        return va_arg(*args, int);
+    }
     int count = 0;
     for (; isDigit(*p); ++p) count = count * 10 + (*p - '0');
     return count;
 }
 
-Layout readLayout(const char*& p) {
+// A negative width from an argument left-aligns (taken unsigned, so that
+// the most negative int has a magnitude; as a width it is none); a
+// negative precision is none, as the writers read it.
+Layout readLayout(const char*& p, std::va_list* args) {
     Layout layout;
     for (;; ++p) {
         if (*p == '-')
@@ -55,32 +59,16 @@ Layout readLayout(const char*& p) {
         else
             break;
     }
-    layout.widthIsArgument = *p == '*';
-    if (layout.widthIsArgument)
-        ++p;
-    else
-        layout.width = readCount(p);
+    layout.width = readCount(p, args);
+    if (layout.width < 0) {
+        layout.leftAlign = true;
+        layout.width = int(0U - unsigned(layout.width));
+    }
     if (*p == '.') {
         ++p;
-        layout.precisionIsArgument = *p == '*';
-        if (layout.precisionIsArgument)
-            ++p;
-        else
-            layout.precision = readCount(p);
+        layout.precision = readCount(p, args);
     }
     return layout;
-}
-
-// A negative width from an argument left-aligns; its magnitude is taken
-// unsigned, so that the most negative int has one.
-void setWidth(Layout& layout, int width) {
-    if (width < 0) layout.leftAlign = true;
-    layout.width = width < 0 ? int((0U - unsigned(width)) & unsigned(INT_MAX)) : width;
-}
-
-// A negative precision from an argument is none.
-void setPrecision(Layout& layout, int precision) {
-    layout.precision = precision < 0 ? -1 : precision;
 }
 
 // The magnitude is taken unsigned, so that the most negative int has one.
@@ -126,7 +114,13 @@ void writeString(const TextSink& sink, const Layout& layout, const char* text) {
 
 }  // namespace
 
-void formatText(const TextSink& sink, const char* format, std::va_list args) {
+// clang's analyzer takes a va_list made by va_copy from a parameter for one
+// never started.
+// NOLINTBEGIN(clang-analyzer-valist.Uninitialized)
+void formatText(const TextSink& sink, const char* format, std::va_list given) {
+    // A copy whose address the reading of a layout can take its counts from.
+    std::va_list args;
+    va_copy(args, given);
     const char* p = format;
     while (*p != '\0') {
         const char* literal = p;
@@ -134,9 +128,7 @@ void formatText(const TextSink& sink, const char* format, std::va_list args) {
         emit(sink, literal, std::size_t(p - literal));
         if (*p == '\0') break;
         const char* percent = p++;
-        Layout layout = readLayout(p);
-        if (layout.widthIsArgument) setWidth(layout, va_arg(args, int));
-        if (layout.precisionIsArgument) setPrecision(layout, va_arg(args, int));
+        const Layout layout = readLayout(p, &args);
         if (*p == 'd')
             writeNumber(sink, layout, va_arg(args, int));
         else if (*p == 's')
@@ -147,6 +139,8 @@ void formatText(const TextSink& sink, const char* format, std::va_list args) {
             emit(sink, percent, std::size_t(p - percent) + (*p != '\0' ? 1 : 0));
         if (*p != '\0') ++p;
     }
+    va_end(args);
 }
+// NOLINTEND(clang-analyzer-valist.Uninitialized)
 
 }  // namespace toolkit

@@ -19,6 +19,6 @@ struct TextSink {
 // and a precision, either of them '*' (taken from the next argument), and
 // for %%. Any other conversion is written as it stands and takes no
 // argument.
-void formatText(const TextSink& sink, const char* format, std::va_list args);
+void formatText(const TextSink& sink, const char* format, std::va_list given);
 
 }  // namespace toolkit
