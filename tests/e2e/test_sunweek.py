@@ -6,8 +6,8 @@ import datetime
 import re
 import unittest
 
-from cases import (FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, report_before_now, week_list,
-                   week_report)
+from cases import (FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, WARNINGS, report_before_now,
+                   week_list, week_report)
 from harness import (SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, check_script,
                      run)
 
@@ -75,27 +75,6 @@ class List(unittest.TestCase):
 
 
 # A range for each warning, and what the warning says.
-WARNINGS = [
-    (["WK:0800-1700/3", "M#W#F:0900-1200/5"],
-     "range 2 (M#W#F:0900-1200/5):\n    decides no minute: earlier ranges hold at all of "
-     "its minutes"),
-    (["SA:1700-0800"], "decides no minute: no time of day lies from its start to its end"),
-    ([":0800-1700"], "decides no minute: it names no day"),
-    (["WK", "Q:0900"], 'Q is no day: sundial ends with "Illegal day specified" and 255\n'
-     "    at Sun 00:00-23:59\n    at Sat 00:00-23:59"),
-    (["A", "X"], "X is no day: sundial ends with \"Illegal day specified\" and 255\n"
-     "    at no minute: earlier ranges always hold first"),
-    (["WEEKEND:1000-1100/7"], "WEEKEND is read as W: Wednesday"),
-    (["WKEND"], "WKEND is read as WK: Monday to Friday"),
-    (["MOX"], "MOX is read as M: Monday"),
-    (["WK:0875-1700"], "0875 is no time of day: read as 875, it starts the window at 09:00"),
-    (["WK:0800-1775"], "1775 is no time of day: read as 1775, it ends the window at 17:59"),
-    (["A:2500"], "2500 is no time of day: read as 2500, no minute of the day is after it"),
-    (["A:99999"], "99999 wraps beyond 16 bits; it is read as -31073"),
-    (["A/0"], "level 0 is read as 1"),
-    (["A:0000-2400/300"], "level 300 is read as 255"),
-    (["TU:1000x-1100/4z"], '"X" is ignored\n  range 1 (TU:1000X-1100/4Z):\n    "Z" is ignored'),
-]
 
 
 class Warnings(unittest.TestCase):

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
-from cases import SUNWEEK_LINES, week_list, week_report, week_warnings
+from cases import SUNWEEK_LINES, WARNINGS, week_list, week_report, week_warnings
 
 PAGE = os.environ.get("WEEK_PAGE", "")
 BROWSER = os.environ.get("BROWSER", "")
@@ -57,7 +57,8 @@ def answers_by_minute(listing):
 def drive():
     plan = {"lines": [{"line": " ".join(line), "moments": moments(week_list(i).decode())}
                       for i, line in enumerate(SUNWEEK_LINES)]
-             + [{"line": NO_RANGES, "moments": [[2, "10:15"]]}],
+             + [{"line": NO_RANGES, "moments": [[2, "10:15"]]}]
+             + [{"line": " ".join(line), "moments": []} for line, _ in WARNINGS],
             "keyboard": KEYBOARD}
     with tempfile.TemporaryDirectory() as scratch:
         # A page saved where a path holds blanks.
@@ -108,7 +109,7 @@ def legend_of(report):
 class Lines(unittest.TestCase):
     def test_each_list_is_sunweeks_as_typed(self):
         lines = shown()["lines"]
-        self.assertEqual(len(lines), len(SUNWEEK_LINES) + 1)
+        self.assertEqual(len(lines), len(SUNWEEK_LINES) + 1 + len(WARNINGS))
         for index, line in enumerate(SUNWEEK_LINES):
             with self.subTest(line=line):
                 self.assertEqual(lines[index]["intervals"], week_list(index).decode())
@@ -124,6 +125,12 @@ class Lines(unittest.TestCase):
                 code = 0 if warnings.startswith("No warnings.") else 1
                 self.assertTrue(page["status"].endswith(f"sunweek exits with {code}."),
                                 page["status"])
+
+    def test_each_kind_of_warning_shows(self):
+        for (line, said), page in zip(WARNINGS, shown()["lines"][len(SUNWEEK_LINES) + 1:]):
+            with self.subTest(line=line):
+                self.assertIn(said, page["warnings"])
+                self.assertTrue(page["status"].endswith("sunweek exits with 1."), page["status"])
 
     def test_the_readout_agrees_with_the_list(self):
         for index, line in enumerate(SUNWEEK_LINES):
@@ -173,7 +180,7 @@ class Lines(unittest.TestCase):
                                          f"{DAYS[day]} quarter {quarter}")
 
     def test_a_line_without_ranges_shows_none(self):
-        page = shown()["lines"][-1]
+        page = shown()["lines"][len(SUNWEEK_LINES)]
         self.assertTrue(page["status"].startswith("No ranges"), page["status"])
         self.assertEqual((page["intervals"], page["warnings"], page["readout"]), ("", "", ""))
 
