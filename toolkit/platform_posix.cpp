@@ -16,6 +16,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "characters.h"
 #include "format.h"
 #include "platform.h"
 
@@ -357,11 +358,7 @@ const char* environmentValue(const char* name) { return std::getenv(name); }
 
 std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }
 
-// UTF-8: a first byte and the continuation bytes that follow it.
-std::size_t characterLength(const char* text) {
-    std::size_t length = 1;
-    while ((static_cast<unsigned char>(text[length]) & 0xC0U) == 0x80U) ++length;
-    return length;
-}
+// Arguments and paths are in UTF-8.
+std::size_t characterLength(const char* text) { return utf8CharacterLength(text); }
 
 }  // namespace toolkit::platform

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstddef>
 
+#include "characters.h"
 #include "format.h"
 #include "platform.h"
 #include "web_output.h"
@@ -61,12 +62,8 @@ const char* environmentValue([[maybe_unused]] const char* name) { return nullptr
 
 std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }
 
-// The page hands the module UTF-8: a first byte and its continuation bytes.
-std::size_t characterLength(const char* text) {
-    std::size_t length = 1;
-    while ((static_cast<unsigned char>(text[length]) & 0xC0U) == 0x80U) ++length;
-    return length;
-}
+// The page hands the module UTF-8.
+std::size_t characterLength(const char* text) { return utf8CharacterLength(text); }
 
 }  // namespace toolkit::platform
 

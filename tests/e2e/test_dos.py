@@ -237,26 +237,19 @@ class LittleMemory(unittest.TestCase):
 
 
 class Sunweek(unittest.TestCase):
-    def test_each_list_is_the_posix_one(self):
+    def test_each_list_and_report_is_the_posix_one(self):
         lines = []
         for index, line in enumerate(SUNWEEK_LINES):
-            lines += [f"sunweek /L {' '.join(line)} > L{index}.TXT", CODE]
+            lines += [f"sunweek /L {' '.join(line)} > L{index}.TXT", CODE,
+                      f"sunweek {' '.join(line)} > R{index}.TXT", CODE]
         result = dos.run(lines, TUESDAY_1015)
-        self.assertEqual(len(result.codes), len(SUNWEEK_LINES))
+        self.assertEqual(len(result.codes), 2 * len(SUNWEEK_LINES))
         for index, line in enumerate(SUNWEEK_LINES):
             with self.subTest(line=line):
-                self.assertIn(result.codes[index], (0, 1))
+                self.assertIn(result.codes[2 * index], (0, 1))
+                self.assertEqual(result.codes[2 * index + 1], result.codes[2 * index])
                 self.assertEqual(result.files[f"L{index}.TXT"],
                                  week_list(index).replace(b"\n", b"\r\n"))
-
-    def test_each_report_is_the_posix_one(self):
-        lines = []
-        for index, line in enumerate(SUNWEEK_LINES):
-            lines += [f"sunweek {' '.join(line)} > R{index}.TXT", CODE]
-        result = dos.run(lines, TUESDAY_1015)
-        self.assertEqual(len(result.codes), len(SUNWEEK_LINES))
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
                 report = report_before_now(result.files[f"R{index}.TXT"])
                 self.assertEqual(report, week_report(index).replace(b"\n", b"\r\n"))
 
