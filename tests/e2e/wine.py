@@ -75,6 +75,10 @@ def japanese_locale():
         if done.returncode != 0:
             raise AssertionError(f"the Japanese prefix did not start: {done.stderr!r}")
         _japanese_prefix["ready"] = True
+        # Once in a dozen runs, the first console program on a terminal in
+        # a fresh prefix started before Wine had its console up, and its
+        # console showed nothing: a first run that no test reads.
+        run(f"{windows_path(SUNDIAL)} /Q /H", fake="2026-12-22 10:15:00", extra_env=settings)
     return settings
 
 
