@@ -22,7 +22,7 @@ import termios
 
 import terminal as driver
 from identity import NOTICE, banner_line
-from sandbox import NAMESPACE, clockshift_sandbox
+from sandbox import NAMESPACE, clockshift_sandbox, refuse_clockshift
 
 # The POSIX programs; the Windows suites name theirs in wine.py.
 SUNDIAL = os.environ.get("SUNDIAL_BIN", "")
@@ -186,12 +186,6 @@ def _controlling_terminal(ignored):
     return prepare
 
 
-def refuse_clockshift(argv):
-    """clockshift only ever runs through run_clockshift, in the sandbox."""
-    if any("clockshi" in os.path.basename(word).lower() for word in argv):
-        raise AssertionError(f"{argv} runs clockshift: use run_clockshift")
-
-
 def _standard_streams(out, err, closed):
     """Standard output and error as files, or as pipes whose reader has gone
     for those named in closed ("stdout", "stderr")."""
@@ -217,7 +211,7 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
     "stderr") that are pipes whose reader has gone. terminal False: no
     terminal at all.
     """
-    refuse_clockshift(argv)
+    refuse_clockshift(argv, " ".join(argv))
     env = environment(fake, tz, extra_env, target)
     argv = [*wrapper, *target.argv(argv)]
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -281,8 +275,7 @@ def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, 
     bin_dirs = ({os.path.dirname(p) for p in (SUNDIAL, DSTFLAG, SUNWEEK)} if not BUILD.emulator
                 else {wrappers()})
     with open(script) as f:
-        if "clockshift" in f.read():
-            raise AssertionError(f"{script} runs clockshift: use run_clockshift(script=...)")
+        refuse_clockshift(script, f.read())
     env = environment(fake, tz, extra_env)
     tools = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
     env["PATH"] = path if path is not None else tools

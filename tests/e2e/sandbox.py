@@ -18,6 +18,14 @@ NAMESPACE = ["unshare", "--user"]
 WINE_NAMESPACE = ["unshare", "--user", "--map-user=1000", "--map-group=1000"]
 
 
+def refuse_clockshift(what, text):
+    """The one guard of every run outside the sandbox: what (a command, a
+    script, a batch file) must not name clockshift in its text, as
+    clockshift or by its DOS name, CLOCKSHI."""
+    if "clockshi" in text.lower():
+        raise AssertionError(f"{what} runs clockshift: it runs only through a run_clockshift")
+
+
 @functools.lru_cache(maxsize=None)
 def holds_no_rights(namespace):
     """True when a process in a fresh user namespace holds no capabilities."""

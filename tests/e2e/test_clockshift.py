@@ -7,12 +7,13 @@ test of a real refusal every set-clock call goes to the test's stand-in.
 import calendar
 import os
 import shlex
+import shutil
 import tempfile
 import time
 import unittest
 
 from harness import (BUILD, CLOCKSHIFT, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
-                     run_clockshift, script_path)
+                     run, run_clockshift, run_script, script_path)
 
 BANNER = banner("clockshift", b"\n", name="clockshi")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"
@@ -47,6 +48,25 @@ def lines(current, adjusted):
 def current_only(current):
     """Standard output of a run whose new reading the clock did not take."""
     return BANNER + f"Current:  {current}\n".encode()
+
+
+class Guard(unittest.TestCase):
+    def test_clockshift_runs_nowhere_but_in_the_sandbox(self):
+        # Named by path, by its DOS name, or in a script's text. Each
+        # attempt names a program that does nothing (a copy of true named
+        # clockshift), never the build's: were the guard to let one pass,
+        # no clock could move.
+        with tempfile.TemporaryDirectory() as folder:
+            harmless = os.path.join(folder, "clockshift")
+            shutil.copy("/bin/true", harmless)
+            script = os.path.join(folder, "moves.sh")
+            with open(script, "w") as f:
+                f.write(f"{shlex.quote(harmless)} 1\n")
+            for attempt in (lambda: run([harmless, "1"], fake=JUNE_2040),
+                            lambda: run(["sh", "-c", "CLOCKSHI 1"], terminal=False),
+                            lambda: run_script(script)):
+                with self.assertRaisesRegex(AssertionError, "runs clockshift"):
+                    attempt()
 
 
 class Shift(unittest.TestCase):

@@ -19,7 +19,7 @@ import time
 
 import terminal
 from harness import UNSET, Target, inside, preload, preload_instead, script_path
-from sandbox import WINE_NAMESPACE, clockshift_sandbox
+from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
 
 SUNDIAL = os.environ["SUNDIAL_EXE"]
 DSTFLAG = os.environ["DSTFLAG_EXE"]
@@ -223,8 +223,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     --raw-input). The run's waiting_console is what the screen showed when
     it was found still waiting.
     """
-    if "clockshift" in command_line.lower():
-        raise AssertionError("clockshift only ever runs through wine.run_clockshift")
+    refuse_clockshift(command_line, command_line)
     os.makedirs(SCRATCH, exist_ok=True)
     scratch = tempfile.mkdtemp(dir=SCRATCH)
     code_file = os.path.join(scratch, "code")
@@ -302,9 +301,8 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=No
     file that runs clockshift is refused: clockshift only ever runs through
     harness.run_clockshift."""
     path = script if os.path.isabs(script) else script_path(script)
-    with open(path, "rb") as f:
-        if b"clockshift" in f.read().lower():
-            raise AssertionError(f"{script} runs clockshift: use wine.run_clockshift")
+    with open(path, encoding="latin-1") as f:
+        refuse_clockshift(script, f.read())
     folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG, SUNWEEK)]
     if wine_path is None:
         wine_path = ";".join(windows_path(f) for f in folders)
