@@ -20,8 +20,8 @@ import shutil
 import subprocess
 import tempfile
 
+import programs
 from harness import Target, inside, preload
-from identity import TOOLS
 from sandbox import NAMESPACE, clockshift_sandbox
 
 def _services():
@@ -36,8 +36,7 @@ def _services():
 SERVICES = _services()
 
 # Each tool's program by its DOS name.
-PROGRAMS = {f"{facts['DOS_NAME']}.COM": os.environ.get(f"{tool.upper()}_COM", "")
-            for tool, facts in TOOLS.items()}
+PROGRAMS = programs.by_dos_name(programs.of_build())
 HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
            "KEYS.COM": os.environ.get("KEYS_COM", ""),
            "RECORD.COM": os.environ.get("RECORD_COM", ""),

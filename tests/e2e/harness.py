@@ -20,15 +20,15 @@ import subprocess
 import tempfile
 import termios
 
+import programs
 import terminal as driver
 from identity import NOTICE, banner_line
 from sandbox import NAMESPACE, clockshift_sandbox, refuse_clockshift
 
 # The POSIX programs; the Windows suites name theirs in wine.py.
-SUNDIAL = os.environ.get("SUNDIAL_BIN", "")
-DSTFLAG = os.environ.get("DSTFLAG_BIN", "")
-CLOCKSHIFT = os.environ.get("CLOCKSHIFT_BIN", "")
-SUNWEEK = os.environ.get("SUNWEEK_BIN", "")
+PROGRAMS = programs.of_build()
+SUNDIAL, DSTFLAG, CLOCKSHIFT, SUNWEEK = (PROGRAMS[tool] for tool in
+                                         ("sundial", "dstflag", "clockshift", "sunweek"))
 
 
 @dataclasses.dataclass(frozen=True)

@@ -56,8 +56,6 @@ def setUpModule():
     TOP = os.path.basename(ZIP)[:-len(".zip")]
     with zipfile.ZipFile(ZIP) as archive:
         archive.extractall(ARCHIVE)
-    for tool in TOOLS:
-        os.environ[f"{tool.upper()}_EXE"] = os.path.join(ARCHIVE, TOP, f"{tool}.exe")
     # The DOS build's test helpers, which tools/package builds.
     helpers = os.path.join(ROOT, "build", "dos", "tests")
     os.environ.update({f"{name.upper()}_COM": os.path.join(helpers, f"{name}.com")

@@ -17,14 +17,14 @@ import tempfile
 import termios
 import time
 
+import programs
 import terminal
 from harness import UNSET, Target, inside, preload, preload_instead, script_path
 from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
 
-SUNDIAL = os.environ["SUNDIAL_EXE"]
-DSTFLAG = os.environ["DSTFLAG_EXE"]
-CLOCKSHIFT = os.environ["CLOCKSHIFT_EXE"]
-SUNWEEK = os.environ["SUNWEEK_EXE"]
+PROGRAMS = programs.of_build()
+SUNDIAL, DSTFLAG, CLOCKSHIFT, SUNWEEK = (PROGRAMS[tool] for tool in
+                                         ("sundial", "dstflag", "clockshift", "sunweek"))
 LAUNCH = os.environ["LAUNCH_EXE"]
 SCRATCH = os.environ["WINE_SCRATCH"]
 # Wine is a program of the build machine's: its preloads are the host's.

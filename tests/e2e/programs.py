@@ -1,0 +1,24 @@
+"""The programs under test, one path for each tool of cmake/tools.tsv, on
+one platform: the build's, which every platform's suites get from CMake as
+<TOOL>_PROGRAM (SUNDIAL_PROGRAM, ...), or a package's, found in the folder
+it was unpacked to. The runners take them from here, and the package tests
+hand theirs over instead."""
+
+import os
+
+from identity import TOOLS
+
+
+def of_build():
+    """The build's programs, by tool name; empty where none was built."""
+    return {tool: os.environ.get(f"{tool.upper()}_PROGRAM", "") for tool in TOOLS}
+
+
+def in_folder(folder, file_name):
+    """The programs of a package: file_name gives each tool's file in folder."""
+    return {tool: os.path.join(folder, file_name(tool)) for tool in TOOLS}
+
+
+def by_dos_name(programs):
+    """The same programs by their DOS file names (SUNDIAL.COM, CLOCKSHI.COM)."""
+    return {f"{TOOLS[tool]['DOS_NAME']}.COM": path for tool, path in programs.items()}
