@@ -1,8 +1,8 @@
 # The Windows programs' tests, run under Wine in a prefix of the build's own
 # that the first test makes and the last one stops.
 set(wine_prefix ${CMAKE_BINARY_DIR}/wine/prefix)
-set(wine_environment
-  "WINEPREFIX=${wine_prefix};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;PYTHONDONTWRITEBYTECODE=1")
+file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/wine/settings wine_settings REGEX "^[A-Z]")
+set(wine_environment "WINEPREFIX=${wine_prefix};${wine_settings};PYTHONDONTWRITEBYTECODE=1")
 
 add_test(NAME wine_prefix_start COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix start)
 add_test(NAME wine_prefix_stop COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix stop)

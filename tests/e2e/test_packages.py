@@ -70,12 +70,12 @@ def setUpModule():
     # The host's libfaketime, chosen by the host's architecture.
     HOST = harness.Target(faketime_lib=harness.faketime_for(host_multiarch()),
                           standin_lib=standin)
-    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "start"], check=True,
-                   timeout=180)
+    subprocess.run(["sh", wine.PREFIX_SCRIPT, "start"], check=True, timeout=180,
+                   env=wine.environment())
 
 
 def tearDownModule():
-    subprocess.run(["sh", os.path.join(ROOT, "tests", "wine", "prefix"), "stop"], timeout=60)
+    subprocess.run(["sh", wine.PREFIX_SCRIPT, "stop"], timeout=60, env=wine.environment())
 
 
 DEB_FILES = {

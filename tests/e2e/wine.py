@@ -45,10 +45,19 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def _settings():
+    """How the tests run Wine (tests/wine/settings)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "settings")
+    with open(path) as f:
+        return dict(line.strip().split("=", 1) for line in f if line[:1].isupper())
+
+
+SETTINGS = _settings()
+
+
 def environment(fake=None, extra=None, prefix=None):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/root"),
-           "WINEPREFIX": prefix or os.environ["WINEPREFIX"], "WINEDEBUG": "-all",
-           "WINEDLLOVERRIDES": "mscoree,mshtml=",
+           "WINEPREFIX": prefix or os.environ["WINEPREFIX"], **SETTINGS,
            "LANG": "C.UTF-8"}  # a terminal's bytes are UTF-8, one character a key
     if fake is not None:
         # Wine's own waits use the monotonic clock, which must keep running.
