@@ -108,22 +108,25 @@ class Run:
         return lines
 
 
-def run(lines, fake, files=None, programs=True, tz="UTC0", timeout=60):
+def run(lines, fake, files=None, programs=True, tz=None, timeout=60):
     """Runs the batch lines in DOSBox with the clock at fake (DOS's local
-    time, "YYYY-MM-DD hh:mm:ss"); files: more files for C:, by name (bytes,
-    or the path of a file to copy). With programs False the tools are not
-    on C: at all."""
+    time, "YYYY-MM-DD hh:mm:ss"); tz: the tools' TZ, as SET TZ= gives it
+    to them, which DOS leaves unset when None; files: more files for C:, by
+    name (bytes, or the path of a file to copy). With programs False the
+    tools are not on C: at all."""
+    if tz is not None:
+        lines = [f"SET TZ={tz}", *lines]
     os.makedirs(SCRATCH, exist_ok=True)
     with clockshift_sandbox(NAMESPACE) as sandbox:
         drive = tempfile.mkdtemp(dir=SCRATCH)
         os.chmod(drive, 0o777)  # the namespace's user is not root
         try:
-            return _run_on(drive, sandbox, lines, fake, files, programs, tz, timeout)
+            return _run_on(drive, sandbox, lines, fake, files, programs, timeout)
         finally:
             shutil.rmtree(drive, ignore_errors=True)
 
 
-def _run_on(drive, sandbox, lines, fake, files, programs, tz, timeout):
+def _run_on(drive, sandbox, lines, fake, files, programs, timeout):
     every = {**(PROGRAMS if programs else {}), **HELPERS, **(files or {})}
     for name, content in every.items():
         target = os.path.join(drive, name)
@@ -140,7 +143,8 @@ def _run_on(drive, sandbox, lines, fake, files, programs, tz, timeout):
     config = os.path.join(drive, "DOSBOX.CNF")
     with open(config, "w") as f:
         f.write(CONFIG)
-    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": drive, "TZ": tz,
+    # DOSBox gives DOS the host's local time: in UTC, fake itself.
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": drive, "TZ": "UTC0",
            "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "FAKETIME": f"@{fake}",
            **sandbox.env}
     env.update(preload([HOST.standin_lib, HOST.faketime_lib], HOST))

@@ -103,8 +103,8 @@ class Clockshift(unittest.TestCase):
                 ("-1", "2026-06-01 00:30:30", "GMT0", [("date", 2026, 5, 31), ("time", 23, 30)]),
                 ("+25", "2028-02-28 00:00:30", "GMT0", [("date", 2028, 2, 29), ("time", 1, 0)])):
             with self.subTest(hours=hours, fake=fake):
-                result = dos.run([f"SET TZ={tz}", "RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
-                                  "RECORD D > REC.TXT"], fake)
+                result = dos.run(["RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
+                                  "RECORD D > REC.TXT"], fake, tz=tz)
                 got = requests(result)
                 self.assertEqual(len(got), 2, got)
                 self.assertEqual(got[0], wanted[0])
@@ -148,8 +148,8 @@ class Clockshift(unittest.TestCase):
                 ("GMT0", "256", "2026-12-22 10:15:30", 0,
                  [("date", 2027, 1, 2), ("time", 2, 15)])):
             with self.subTest(tz=tz, hours=hours):
-                result = dos.run([f"SET TZ={tz}", "RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
-                                  "RECORD D > REC.TXT"], fake)
+                result = dos.run(["RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
+                                  "RECORD D > REC.TXT"], fake, tz=tz)
                 got = requests(result)
                 self.assertEqual(len(got), 2, got)
                 self.assertEqual((got[0], got[1][:3]), tuple(wanted))
