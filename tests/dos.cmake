@@ -13,12 +13,14 @@ set_target_properties(record PROPERTIES SUFFIX .com LINKER_LANGUAGE C)
 target_include_directories(record PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
 
 find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-add_test(NAME e2e_dos
-  COMMAND ${Python3_EXECUTABLE} -m unittest -v test_dos
-  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
-set_tests_properties(e2e_dos PROPERTIES ENVIRONMENT
-  "${program_environment};SCREEN_COM=$<TARGET_FILE:screen>;KEYS_COM=$<TARGET_FILE:keys>;RECORD_COM=$<TARGET_FILE:record>;LEVEL_COM=$<TARGET_FILE:level>;DOSBOX=${DOSBOX};FAKETIME_LIB=${FAKETIME_LIB};DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox;PYTHONDONTWRITEBYTECODE=1")
-
-# The set-clock stand-in is a library of the host's, loaded into DOSBox.
+# A suite for each tool, the examples and DOS's limits. The set-clock
+# stand-in is a library of the host's, loaded into DOSBox.
 include(host-standin.cmake)
-set_property(TEST e2e_dos APPEND PROPERTY ENVIRONMENT "STANDIN_LIB=${standin}")
+foreach(suite sundial dstflag clockshift sunweek batch limits)
+  add_test(NAME e2e_dos_${suite}
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_dos_${suite}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+  set_tests_properties(e2e_dos_${suite} PROPERTIES ENVIRONMENT
+    "${program_environment};SCREEN_COM=$<TARGET_FILE:screen>;KEYS_COM=$<TARGET_FILE:keys>;RECORD_COM=$<TARGET_FILE:record>;LEVEL_COM=$<TARGET_FILE:level>;DOSBOX=${DOSBOX};FAKETIME_LIB=${FAKETIME_LIB};DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox;STANDIN_LIB=${standin};PYTHONDONTWRITEBYTECODE=1")
+endforeach()
+

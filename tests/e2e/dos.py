@@ -160,3 +160,16 @@ def _run_on(drive, sandbox, lines, fake, files, programs, timeout):
             with open(path, "rb") as f:
                 found[os.path.relpath(path, drive).upper()] = f.read()
     return Run(drive, found)
+
+
+def requests(result):
+    """The set date and set time requests RECORD.COM kept: ("date", y, m,
+    d) and ("time", h, m, s, hundredths)."""
+    found = []
+    for line in result.text("REC.TXT").splitlines():
+        function, cx, dx = (int(word, 16) for word in line.split())
+        if function == SERVICES["DOS_SET_DATE"]:
+            found.append(("date", cx, dx >> 8, dx & 0xFF))
+        else:
+            found.append(("time", cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF))
+    return found

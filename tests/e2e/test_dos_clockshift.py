@@ -1,0 +1,89 @@
+"""clockshi.com under DOSBox: the clock requests it makes, DOS's refusals
+and the traps README.TXT names."""
+
+import unittest
+
+import dos
+from cases import TUESDAY_1015
+from dos import CODE, requests
+
+
+
+class Clockshift(unittest.TestCase):
+    def test_the_requests_across_midnight_a_year_end_and_a_leap_day(self):
+        # DOS counts time in ticks of 1/18.2 s, so a pinned second may
+        # read as the one before: the clocks are pinned mid-minute.
+        for hours, fake, tz, wanted in (
+                ("1", "2026-12-31 23:30:30", "", [("date", 2027, 1, 1), ("time", 0, 30)]),
+                ("-1", "2026-06-01 00:30:30", "GMT0", [("date", 2026, 5, 31), ("time", 23, 30)]),
+                ("+25", "2028-02-28 00:00:30", "GMT0", [("date", 2028, 2, 29), ("time", 1, 0)])):
+            with self.subTest(hours=hours, fake=fake):
+                result = dos.run(["RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
+                                  "RECORD D > REC.TXT"], fake, tz=tz)
+                got = requests(result)
+                self.assertEqual(len(got), 2, got)
+                self.assertEqual(got[0], wanted[0])
+                self.assertEqual(got[1][:3], wanted[1])
+                self.assertIn(got[1][3:], ((29, 0), (30, 0)))  # hundredths cleared
+                self.assertEqual(result.codes, [int(hours) & 0xFF])
+                shown = result.text("SHIFT.TXT")
+                self.assertTrue(shown.startswith("\r\nCLOCKSHI version 1.0 compiled Jun 16 1991\r\n"),
+                                shown)
+                self.assertIn("\r\nCurrent:  ", shown)
+
+    def test_a_refused_time_after_an_accepted_date_is_reported(self):
+        result = dos.run(["RECORD T", "SCREEN 50", "clockshi 1 > SHIFT.TXT", CODE,
+                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0])
+        self.assertEqual([r[0] for r in requests(result)], ["date", "time"])
+        self.assertIn("clockshift: the system clock was not changed: DOS refused the time, "
+                      "after it took the date", result.screen(joined=True))
+        self.assertNotIn(b"Adjusted:", result.files["SHIFT.TXT"])
+
+    def test_a_refusal_goes_to_standard_error_never_to_the_file(self):
+        result = dos.run(["SCREEN 50", "clockshi 1.5 > OUT.TXT", CODE, "clockshi /? > HELP.TXT",
+                          CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0, 0])
+        refused = "clockshift: the system clock was not changed: 1.5 is not a whole number of hours"
+        self.assertIn(refused, result.screen(joined=True))
+        out = result.files["OUT.TXT"].decode("ascii")
+        self.assertTrue(out.startswith("\r\nCLOCKSHI version 1.0"), out)
+        self.assertNotIn("changed", out)
+        # The help switch alone: the usage, and no refusal anywhere.
+        self.assertIn("Usage: CLOCKSHI n", result.files["HELP.TXT"].decode("ascii"))
+        self.assertEqual(sum("not changed" in line for line in result.screen(joined=True)), 1)
+
+    def test_the_traps_readme_txt_names(self):
+        # With TZ unset the tools' April Sunday has no 02:00 to 02:59:
+        # CLOCKSHI 0 at 02:30 sets 01:30. CLOCKSHI 256 moves 256 hours and
+        # answers 0; EST5 has no daylight hour.
+        for tz, hours, fake, code, wanted in (
+                ("", "0", "2026-04-05 02:30:30", 0, [("date", 2026, 4, 5), ("time", 1, 30)]),
+                ("EST5", "0", "2026-04-05 02:30:30", 0, [("date", 2026, 4, 5), ("time", 2, 30)]),
+                ("GMT0", "256", "2026-12-22 10:15:30", 0,
+                 [("date", 2027, 1, 2), ("time", 2, 15)])):
+            with self.subTest(tz=tz, hours=hours):
+                result = dos.run(["RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
+                                  "RECORD D > REC.TXT"], fake, tz=tz)
+                got = requests(result)
+                self.assertEqual(len(got), 2, got)
+                self.assertEqual((got[0], got[1][:3]), tuple(wanted))
+                self.assertEqual(result.codes, [code])
+
+    def test_refusals_leave_the_clock_alone(self):
+        refused = "clockshift: the system clock was not changed: "
+        result = dos.run(["RECORD R", "SCREEN 50", "clockshi 1.5", CODE, "clockshi /?", CODE,
+                          "clockshi 70000", CODE, "clockshi", CODE, "clockshi 2", CODE,
+                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0, 0, 0, 0, 0])
+        screen = result.screen()
+        self.assertIn(refused + "1.5 is not a whole number of hours", "".join(screen))
+        self.assertIn(refused + "70000 is outside -32768 to 32767 hours", "".join(screen))
+        self.assertIn("Usage: CLOCKSHI n", screen)
+        # DOS refused the date: nothing more was asked.
+        self.assertIn(refused + "DOS refused the date", screen)
+        self.assertEqual(requests(result), [("date", 2026, 12, 22)])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,141 @@
+"""sundial.com under DOSBox, driven by real COMMAND.COM batch files: its
+kinds, range windows and TZ, a reading across midnight, the console and
+the help screen's key prompts."""
+
+import collections
+import unittest
+
+import dos
+from cases import KIND_CASES, TUESDAY_1015, WORKING_HOURS_CASES
+from dos import CODE
+from identity import LAST_PROMPT, banner_line
+
+
+
+def by_clock(cases):
+    """The cases grouped by their clock, each clock a run of its own."""
+    groups = collections.defaultdict(list)
+    for case in cases:
+        groups[case[1]].append(case)
+    return groups
+
+
+class Kinds(unittest.TestCase):
+    def test_each_kind_gives_its_value_and_result_line(self):
+        # DOS's clock starts in 1980.
+        dated = [c for c in KIND_CASES if c[1] >= "1980"]
+        dated += [("/Y", "2099-12-31 23:59:00", 199, b"Year (0-99): 199\r\n"),
+                  ("/Y", "1980-01-01 00:00:00", 80, b"Year (0-99): 80\r\n")]
+        for fake, cases in by_clock(dated).items():
+            with self.subTest(fake=fake):
+                lines = ["SCREEN 50"]
+                for switch, _, _, _ in cases:
+                    lines += [f"sundial {switch}", CODE]
+                result = dos.run(lines + ["SCREEN SCREEN.TXT"], fake)
+                self.assertEqual(result.codes, [code for _, _, code, _ in cases])
+                for _, _, _, line in cases:
+                    self.assertIn(line.decode().rstrip("\r\n"), result.screen())
+
+    def test_range_windows(self):
+        for fake, level in WORKING_HOURS_CASES:
+            with self.subTest(fake=fake):
+                result = dos.run(["sundial /Q /R WK:0800-1700 WN/2", CODE,
+                                  "sundial /q /r m#w#f:0900-1200/5 A/7", CODE], fake)
+                self.assertEqual(result.codes[0], level)
+        result = dos.run(["sundial /Q /R M#W#F:0900-1200/5", CODE,
+                          'sundial /Q /R "X Y" A/9', CODE], "2026-12-23 12:00:00")
+        self.assertEqual(result.codes, [5, 255])
+
+    def test_set_tz_reaches_the_tools(self):
+        # The hour before, in the tools' April change hour, and the zones
+        # without daylight time that keep it.
+        lines = []
+        for tz in ("", "UTC0", "JST-9", "EST5EDT"):
+            lines += [f"SET TZ={tz}" if tz else "SET TZ=", "sundial /Q /H", CODE]
+        result = dos.run(lines, "2031-04-06 02:30:00")
+        self.assertEqual(result.codes, [1, 2, 2, 1])
+
+
+class Midnight(unittest.TestCase):
+    def test_a_reading_across_midnight_takes_the_later_date_and_its_time(self):
+        # The date is read before midnight and the time after it: the date
+        # read again shows it, and the time goes with the later date.
+        # First read: 12-22 23:59:59.99; then 12-23 and 00:00:00.05.
+        for switch, code in (("/D", 23), ("/H", 0)):
+            with self.subTest(switch=switch):
+                result = dos.run(["RECORD M", f"sundial /Q {switch}", CODE], TUESDAY_1015)
+                self.assertEqual(result.codes, [code])
+
+
+class Console(unittest.TestCase):
+    def test_the_name_comes_from_the_path(self):
+        result = dos.run(["SCREEN 50", "T\\longerna /H", "SET PATH=C:\\T", "longerna /H",
+                          "sundial /H", "SCREEN SCREEN.TXT"], TUESDAY_1015,
+                         files={"T/LONGERNA.COM": dos.PROGRAMS["SUNDIAL.COM"]})
+        screen = result.screen()
+        self.assertEqual(screen.count(banner_line("sundial", "LONGERNA").decode()), 2)
+        self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen)
+
+    def test_console_text_bypasses_standard_output(self):
+        result = dos.run(["RECORD", "SCREEN 50", "sundial /H > OUT.TXT", CODE,
+                          "dstflag > FLAG.TXT", "clockshi 0 > SHIFT.TXT", "SCREEN SCREEN.TXT"],
+                         TUESDAY_1015)
+        self.assertEqual((result.files["OUT.TXT"], result.files["FLAG.TXT"]), (b"", b""))
+        self.assertEqual(result.codes, [10])
+        self.assertIn("Hour of day (0-23): 10", result.screen())
+        self.assertIn("Standard Time is in effect (Errorlevel=0)", result.screen())
+        # Standard output in text mode: CR LF.
+        self.assertTrue(result.files["SHIFT.TXT"].endswith(
+            b"Current:  12/22/2026 10:15:00\r\nAdjusted: 12/22/2026 10:15:00\r\n"))
+
+
+class HelpScreen(unittest.TestCase):
+    def test_waits_for_exactly_two_keys_an_arrow_being_one(self):
+        # Up arrow (scan code 48h, no character), then "a" twice.
+        result = dos.run(["SCREEN 50", "KEYS 4800 1E61 1E61", "sundial", CODE,
+                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+        screen = result.screen()
+        self.assertIn("Usage: sundial {type} [range1  ...]", screen)
+        self.assertEqual(screen[-1], LAST_PROMPT.decode().strip())
+        self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen[:3])
+
+    def test_ctrl_break_at_a_prompt_ends_it_there(self):
+        # Ctrl-Break leaves 0000h in the BIOS buffer; DOSBox's DOS would
+        # read it as a key. From the console and with input redirected from
+        # NUL, a device that is no console: the keys come from the keyboard.
+        for command in ("sundial", "sundial < NUL"):
+            with self.subTest(command=command):
+                result = dos.run(["SCREEN 50", "KEYS 0000 1E61 1E61", command, CODE,
+                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+                self.assertEqual(result.codes, [255])
+                self.assertEqual(result.screen()[-1], "Press any key for help....")
+                self.assertEqual(result.text("LEFT.TXT"), "keys left 02\r\n")
+
+    def test_redirected_input_still_takes_two_keys_from_the_keyboard(self):
+        result = dos.run(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial < NUL", CODE,
+                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+        self.assertEqual(result.screen()[-1], LAST_PROMPT.decode().strip())
+
+    def test_switches_written_together_are_the_first_alone(self):
+        # README.TXT's first trap: /Q/H is /Q, no kind: the help, two keys.
+        result = dos.run(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial /Q/H", CODE,
+                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+        self.assertIn("Usage: sundial {type} [range1  ...]", result.screen())
+
+    def test_ctrl_c_at_a_prompt_ends_it_there(self):
+        result = dos.run(["SCREEN 50", "KEYS 2E03 1E61", "sundial", CODE, "SCREEN SCREEN.TXT",
+                          "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        screen = result.screen()
+        self.assertEqual(screen[-1], "Press any key for help....")
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
