@@ -151,8 +151,8 @@ def _run_on(drive, sandbox, lines, fake, files, programs, timeout):
     argv = [*inside(env), DOSBOX, "-noautoexec", "-conf", config, "-c", f'mount c "{drive}"',
             "-c", "c:", "-c", "CALL TEST.BAT", "-c", "exit"]
     done = sandbox.run(argv, env, timeout=timeout)
-    if done.returncode != 0:
-        raise AssertionError(f"DOSBox ended with {done.returncode}: {done.stderr!r}")
+    if done.code != 0:
+        raise AssertionError(f"DOSBox ended with {done.code}: {done.stderr!r}")
     found = {}
     for folder, _, names in os.walk(drive):
         for name in names:

@@ -23,6 +23,7 @@ import termios
 import programs
 import terminal as driver
 from identity import NOTICE, banner_line
+from runs import Run
 from sandbox import NAMESPACE, clockshift_sandbox, refuse_clockshift
 
 # The POSIX programs; the Windows suites name theirs in wine.py.
@@ -101,17 +102,6 @@ def banner(tool, line_end, name=None):
     lines = [b"", banner_line(tool, name), NOTICE["NOTICE_OWNERSHIP"].encode(),
              NOTICE["NOTICE_TERMS"].encode(), NOTICE["NOTICE_CONTACT"].encode(), b""]
     return line_end.join(lines)
-
-
-@dataclasses.dataclass
-class Run:
-    code: int
-    console: bytes
-    stdout: bytes
-    stderr: bytes
-    termios_before: list
-    termios_after: list
-    still_waiting: bool = False
 
 
 def preload(libraries, target=BUILD):
@@ -230,7 +220,8 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
                 os.close(streams[name])
         out.seek(0)
         err.seek(0)
-        return Run(code, console, out.read(), err.read(), before, after, still_waiting)
+        return Run(code, console, out.read(), err.read(), termios_before=before,
+                   termios_after=after, still_waiting=still_waiting)
 
 
 def _run_in_terminal(argv, env, streams, keys, timeout, leave_waiting, ignored):
@@ -304,8 +295,9 @@ def check_script(test, script, cases):
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
                    program=None, script=None, target=BUILD, stdout_full=False):
     """Runs clockshift in the clockshift sandbox, every set-clock call
-    caught by the stand-in unless stand_in is False. Returns the run, with
-    the instants the program asked for as (seconds, nanoseconds) pairs. With
+    caught by the stand-in unless stand_in is False. Returns the run, its
+    requests the instants the program asked for as (seconds, nanoseconds)
+    pairs. With
     stdout_closed, standard output is a pipe whose reader has gone; with
     stdout_full, /dev/full.
     program: another clockshift than the build's (an installed or packaged
@@ -320,4 +312,4 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
                            stdout_full=stdout_full)
     if stdout_closed or stdout_full:
         done.stdout = b""
-    return done, done.requests
+    return done

@@ -12,6 +12,8 @@ import shutil
 import subprocess
 import tempfile
 
+from runs import Run
+
 NAMESPACE = ["unshare", "--user"]
 # Wine must write its prefix, so under Wine the namespace's user is mapped
 # (to an ordinary user, not root): it still holds no capabilities.
@@ -75,17 +77,18 @@ class Sandbox:
             elif stdout_full:
                 writer = os.open("/dev/full", os.O_WRONLY)
             try:
-                done = subprocess.run(argv, env=env, stdout=out if writer is None else writer,
+                code = subprocess.run(argv, env=env, stdout=out if writer is None else writer,
                                       stderr=err, timeout=timeout, stdin=subprocess.DEVNULL,
-                                      start_new_session=True)
+                                      start_new_session=True).returncode
             finally:
                 if writer is not None:
                     os.close(writer)
             out.seek(0)
             err.seek(0)
-            done.stdout, done.stderr = out.read(), err.read()
-        done.requests, done.stdout_at_set = self.requests()
-        return done
+            stdout, stderr = out.read(), err.read()
+        requests, written = self.requests()
+        return Run(code, stdout=stdout, stderr=stderr, requests=requests,
+                   stdout_at_requests=written)
 
 
 @contextlib.contextmanager

@@ -154,8 +154,9 @@ class ZoneRecipe(unittest.TestCase):
                 with self.subTest(tz=tz, at=before):
                     now = in_zone(tz, before)
                     later = datetime.datetime(*now[:6]) + datetime.timedelta(hours=2)
-                    done, requests = run_clockshift(["2"], fake=Pinned(before), tz=tz)
-                    self.assertEqual((done.returncode, done.stderr), (2, b""))
+                    done = run_clockshift(["2"], fake=Pinned(before), tz=tz)
+                    requests = done.requests
+                    self.assertEqual((done.code, done.stderr), (2, b""))
                     self.assertEqual([reading(in_zone(tz, s)) for s, _ in requests],
                                      [later.strftime("%m/%d/%Y %H:%M:%S")])
                     self.assertTrue(done.stdout.endswith(

@@ -38,13 +38,14 @@ class Install(unittest.TestCase):
     def test_each_installed_tool_runs(self):
         bin_dir = os.path.join(self.prefix, "bin")
         result = run([os.path.join(bin_dir, "sundial"), "/Q", "/H"], fake="2026-12-22 14:30:00")
-        self.assertEqual((result.code, result.console), (14, b""))
+        self.assertEqual((result.code, result.screen), (14, b""))
         result = run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
                      terminal=False)
         self.assertEqual(result.code, 1)
-        done, requests = run_clockshift(["1"], fake="2026-12-22 10:15:00",
+        done = run_clockshift(["1"], fake="2026-12-22 10:15:00",
                                         program=os.path.join(bin_dir, "clockshift"))
-        self.assertEqual((done.returncode, len(requests)), (1, 1))
+        requests = done.requests
+        self.assertEqual((done.code, len(requests)), (1, 1))
         self.assertTrue(done.stdout.startswith(banner("clockshift", b"\n", name="clockshi")))
 
 

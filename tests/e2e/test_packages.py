@@ -168,14 +168,15 @@ class DebianPackage(unittest.TestCase):
         bin_dir = os.path.join(self.root, "usr", "bin")
         result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/H"],
                              fake="2026-12-22 14:30:00", target=HOST)
-        self.assertEqual((result.code, result.console), (14, b""))
+        self.assertEqual((result.code, result.screen), (14, b""))
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
                              terminal=False, target=HOST)
         self.assertEqual(result.code, 1)
-        done, requests = harness.run_clockshift(["1"], fake="2026-12-22 10:15:00",
+        done = harness.run_clockshift(["1"], fake="2026-12-22 10:15:00",
                                                 program=os.path.join(bin_dir, "clockshift"),
                                                 target=HOST)
-        self.assertEqual((done.returncode, len(requests)), (1, 1))
+        requests = done.requests
+        self.assertEqual((done.code, len(requests)), (1, 1))
 
     def test_each_page_renders(self):
         for tool in TOOLS:
@@ -217,14 +218,15 @@ class ForeignPackages(unittest.TestCase):
     def check_tools(self, bin_dir, target):
         result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/Y"],
                              fake=harness.JUNE_2040, tz="GMT0", target=target)
-        self.assertEqual((result.code, result.console), (140, b""))
+        self.assertEqual((result.code, result.screen), (140, b""))
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake=harness.JUNE_2040,
                              tz="GMT0", terminal=False, target=target)
         self.assertEqual(result.code, 1)
-        done, requests = harness.run_clockshift(["1"], fake=harness.JUNE_2040, tz="GMT0",
+        done = harness.run_clockshift(["1"], fake=harness.JUNE_2040, tz="GMT0",
                                                 program=os.path.join(bin_dir, "clockshift"),
                                                 target=target)
-        self.assertEqual((done.returncode, requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
+        requests = done.requests
+        self.assertEqual((done.code, requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
 
 
 class WindowsArchive(unittest.TestCase):

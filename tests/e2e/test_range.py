@@ -14,34 +14,34 @@ class RangeMode(unittest.TestCase):
         for fake, level in WORKING_HOURS_CASES:
             with self.subTest(fake=fake):
                 result = run([SUNDIAL, "/Q", "/R", "WK:0800-1700", "WN/2"], fake=fake)
-                self.assertEqual((result.code, result.console, result.stdout),
+                self.assertEqual((result.code, result.screen, result.stdout),
                                  (level, b"", b""))
 
     def test_result_line_and_lower_case_arguments(self):
         result = run([SUNDIAL, "-r", "m#w#f:0900-1200/5", "tu:1000-1100/7"],
                      fake=f"{TUESDAY} 10:30:00")
         self.assertEqual(result.code, 7)
-        self.assertTrue(result.console.endswith(b"\r\nRuntime: Tue 12/22/126 10:30:00\r\n"
-                                                b"Range number: 7\r\n"), result.console)
+        self.assertTrue(result.screen.endswith(b"\r\nRuntime: Tue 12/22/126 10:30:00\r\n"
+                                                b"Range number: 7\r\n"), result.screen)
 
     def test_illegal_day_is_shown_even_when_quiet(self):
         for args, shown in ((["/Q", "/R", "m#xy:0800"], b"XY:0800"), (["/R", "S"], b"S")):
             with self.subTest(args=args):
                 result = run([SUNDIAL, *args], fake=f"{TUESDAY} 10:15:00")
                 self.assertEqual(result.code, 255)
-                self.assertTrue(result.console.endswith(
-                    b"Illegal day specified: " + shown + b"\r\n"), result.console)
+                self.assertTrue(result.screen.endswith(
+                    b"Illegal day specified: " + shown + b"\r\n"), result.screen)
                 self.assertEqual(result.stdout, b"")
         quiet = run([SUNDIAL, "/Q", "/R", "x"], fake=f"{TUESDAY} 10:15:00")
-        self.assertEqual(quiet.console, b"Illegal day specified: X\r\n")
+        self.assertEqual(quiet.screen, b"Illegal day specified: X\r\n")
 
     def test_ranges_before_the_switches(self):
         result = run([SUNDIAL, "WK:0800-1700", "/R", "/Q"], fake=f"{TUESDAY} 10:00:00")
-        self.assertEqual((result.code, result.console), (1, b""))
+        self.assertEqual((result.code, result.screen), (1, b""))
 
     def test_a_match_stops_before_a_bad_argument(self):
         result = run([SUNDIAL, "/Q", "/R", "A", "NONSENSE"], fake=f"{TUESDAY} 10:15:00")
-        self.assertEqual((result.code, result.console), (1, b""))
+        self.assertEqual((result.code, result.screen), (1, b""))
 
     def test_a_bad_day_is_noticed_only_when_the_reading_reaches_it(self):
         # The docs' examples: the order of the windows, and the hour.
@@ -60,7 +60,7 @@ class RangeMode(unittest.TestCase):
                 result = run([SUNDIAL], fake=fake, wrapper=(
                     "/usr/bin/zsh", "-o", "extendedglob", "-c",
                     """exec "$0" "$@" /Q /R 'M#W#F:0900-1200/5'"""))
-                self.assertEqual((result.code, result.console), (code, b""))
+                self.assertEqual((result.code, result.screen), (code, b""))
 
     def test_a_script_branches_on_the_level(self):
         check_script(self, "backup-window.sh",

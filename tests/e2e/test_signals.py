@@ -76,8 +76,8 @@ class StopWithoutWarning(unittest.TestCase):
                      keys=[(FIRST_PROMPT, stop_and_resume_with_echo), (b"", b"k"),
                            (LAST_PROMPT, b"k")])
         self.assertEqual(result.code, 255)
-        self.assertTrue(result.console.split(FIRST_PROMPT)[1].startswith(b"\r\nUsage"))
-        self.assertTrue(result.console.endswith(LAST_PROMPT))  # neither key echoed
+        self.assertTrue(result.screen.split(FIRST_PROMPT)[1].startswith(b"\r\nUsage"))
+        self.assertTrue(result.screen.endswith(LAST_PROMPT))  # neither key echoed
         self.assertEqual(result.termios_after, result.termios_before)
 
 
@@ -111,7 +111,7 @@ class InterruptedWrites(unittest.TestCase):
         result = run([SUNDIAL], fake=CLOCK, keys=[(FIRST_PROMPT, rewrite_the_prompt_interrupted),
                                                   (FIRST_PROMPT, b"k"), (LAST_PROMPT, b"k")])
         self.assertEqual(result.code, 255)
-        self.assertEqual(result.console.count(FIRST_PROMPT), 2)
+        self.assertEqual(result.screen.count(FIRST_PROMPT), 2)
         self.assertEqual(result.termios_after, result.termios_before)
 
     def test_the_key_wait_s_handlers_are_gone_after_it(self):
@@ -122,8 +122,8 @@ class InterruptedWrites(unittest.TestCase):
                 result = run([SUNDIAL], fake=CLOCK, keys=[(FIRST_PROMPT, key_then_signal(number)),
                                                           (LAST_PROMPT, b"k")])
                 self.assertEqual(result.code, 255)
-                self.assertEqual(result.console.count(FIRST_PROMPT), 1)
-                self.assertIn(USAGE, result.console)
+                self.assertEqual(result.screen.count(FIRST_PROMPT), 1)
+                self.assertIn(USAGE, result.screen)
 
 
 class Shell:

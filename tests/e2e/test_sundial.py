@@ -32,16 +32,16 @@ class Kinds(unittest.TestCase):
             with self.subTest(switch=switch, fake=fake):
                 result = run([SUNDIAL, switch], fake=fake)
                 self.assertEqual(result.code, code)
-                self.assertTrue(result.console.startswith(BANNER), result.console)
-                self.assertTrue(result.console.endswith(line), result.console)
+                self.assertTrue(result.screen.startswith(BANNER), result.screen)
+                self.assertTrue(result.screen.endswith(line), result.screen)
                 self.assertEqual(result.stdout, b"")
 
     def test_time_line_shows_the_reading(self):
         result = run([SUNDIAL, "/H"], fake="1992-10-04 09:05:00")
-        self.assertEqual(result.console, BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
+        self.assertEqual(result.screen, BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
                          b"Hour of day (0-23): 9\r\n")
         result = run([SUNDIAL, "/Y"], fake="2000-01-02 03:04:05")
-        self.assertIn(b"\r\nRuntime: Sun 01/02/100 03:04:05\r\n", result.console)
+        self.assertIn(b"\r\nRuntime: Sun 01/02/100 03:04:05\r\n", result.screen)
         self.assertEqual(result.code, 100)
 
     def test_time_line_names_each_weekday(self):
@@ -50,12 +50,12 @@ class Kinds(unittest.TestCase):
             with self.subTest(day=day):
                 result = run([SUNDIAL, "/W"], fake=f"2026-12-{day} 08:09:10")
                 self.assertIn(b"\r\nRuntime: " + name + f" 12/{day}/126 08:09:10\r\n".encode(),
-                              result.console)
+                              result.screen)
                 self.assertEqual(result.code, day - 19)
 
     def test_quiet_prints_nothing(self):
         result = run([SUNDIAL, "/Q", "/H"], fake="2026-12-22 14:30:00")
-        self.assertEqual((result.code, result.console, result.stdout, result.stderr),
+        self.assertEqual((result.code, result.screen, result.stdout, result.stderr),
                          (14, b"", b"", b""))
 
     def test_later_switch_wins_and_words_are_ignored(self):
@@ -102,7 +102,7 @@ class ClockReading(unittest.TestCase):
         # 2016-12-31 23:59:60.
         result = run([SUNDIAL, "/H"], fake="1483228826", tz="right/UTC",
                      extra_env={"FAKETIME_FMT": "%s"})
-        self.assertIn(b"\r\nRuntime: Sat 12/31/116 23:59:59\r\n", result.console)
+        self.assertIn(b"\r\nRuntime: Sat 12/31/116 23:59:59\r\n", result.screen)
         self.assertEqual(result.code, 23)
 
     def test_readings_past_2038_through_2099(self):
@@ -116,7 +116,7 @@ class ClockReading(unittest.TestCase):
         for fake, switch, code, line in cases:
             with self.subTest(fake=fake, switch=switch):
                 result = run([SUNDIAL, switch], fake=fake, tz="GMT0")
-                self.assertIn(b"\r\nRuntime: " + line + b"\r\n", result.console)
+                self.assertIn(b"\r\nRuntime: " + line + b"\r\n", result.screen)
                 self.assertEqual(result.code, code)
 
     def test_a_clock_that_cannot_be_read_is_never_made_up(self):
@@ -127,7 +127,7 @@ class ClockReading(unittest.TestCase):
                            (Pinned(135536077761364800), ["/Y"]), (Pinned(971890963200), ["/Y"])):
             with self.subTest(fake=fake, args=args):
                 result = run([SUNDIAL, *args], fake=fake, tz="GMT0")
-                self.assertEqual((result.code, result.console, result.stdout), (255, b"", b""))
+                self.assertEqual((result.code, result.screen, result.stdout), (255, b"", b""))
                 self.assertEqual(result.stderr,
                                  b"sundial: cannot read the system clock: " + UNREADABLE_REASON
                                  + b"\n")
@@ -142,7 +142,7 @@ class ClockReading(unittest.TestCase):
             with self.subTest(fake=fake):
                 for args in (["/Q", "/W"], ["/H"]):
                     result = run([SUNDIAL, *args], fake=fake, tz="GMT0")
-                    self.assertEqual((result.code, result.console, result.stdout), (255, b"", b""))
+                    self.assertEqual((result.code, result.screen, result.stdout), (255, b"", b""))
                     self.assertEqual(result.stderr, b"sundial: cannot read the system clock: " + past)
 
     def test_the_real_clock_is_the_wall_clock(self):
@@ -167,7 +167,7 @@ class HelpScreen(unittest.TestCase):
                      keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
         self.assertEqual(result.code, 255)
         # Byte for byte, and nothing echoed, not even the arrow's tail.
-        self.assertEqual(result.console, HELP_SCREEN)
+        self.assertEqual(result.screen, HELP_SCREEN)
         self.assertEqual(result.termios_after, result.termios_before)
 
     def test_a_key_of_several_bytes_ends_one_prompt_only(self):
@@ -178,14 +178,14 @@ class HelpScreen(unittest.TestCase):
                 result = run([SUNDIAL, "/X"], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, key)],
                              leave_waiting=True)
                 self.assertTrue(result.still_waiting)
-                self.assertTrue(result.console.endswith(USAGE + LAST_PROMPT))
+                self.assertTrue(result.screen.endswith(USAGE + LAST_PROMPT))
 
     def test_quiet_alone_still_shows_banner_time_and_help(self):
         result = run([SUNDIAL, "/Q"], fake=TUESDAY_1015,
                      keys=[(FIRST_PROMPT, b" "), (LAST_PROMPT, b"\r")])
         self.assertEqual(result.code, 255)
-        self.assertTrue(result.console.startswith(BANNER + b"\r\nRuntime: "))
-        self.assertIn(b"Usage: sundial", result.console)
+        self.assertTrue(result.screen.startswith(BANNER + b"\r\nRuntime: "))
+        self.assertIn(b"Usage: sundial", result.screen)
 
     def test_ctrl_c_at_a_prompt_leaves_the_terminal_as_it_was(self):
         for prompts in ([FIRST_PROMPT], [FIRST_PROMPT, LAST_PROMPT]):
@@ -211,7 +211,7 @@ class HelpScreen(unittest.TestCase):
         for args in ([], ["/Z"], ["--help"], ["/Q"]):
             with self.subTest(args=args):
                 result = run([SUNDIAL, *args], fake=TUESDAY_1015, wrapper=timeout, timeout=8)
-                self.assertEqual((result.code, result.console), (255, b""))
+                self.assertEqual((result.code, result.screen), (255, b""))
                 self.assertTrue(result.stderr.endswith(line_feeds(LAST_PROMPT) + b"\n"))
 
     def test_a_closed_output_never_costs_the_answer(self):
@@ -272,14 +272,14 @@ class GoldenTexts(unittest.TestCase):
 
     def test_the_banner_and_the_prompts(self):
         result = run([SUNDIAL], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, b"a"), (LAST_PROMPT, b"b")])
-        self.assertTrue(result.console.startswith(
+        self.assertTrue(result.screen.startswith(
             b"\r\nsundial version 2.1a compiled Oct 04 1992\r\n"
             b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
             b"Free software: copy and share it freely; it comes without warranty.\r\n"
             b"Questions and reports: see the README of the Sundial tools.\r\n"
             b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
-            b"\r\nPress any key for help...."), result.console)
-        self.assertTrue(result.console.endswith(b"\r\nHit any key to end..."), result.console)
+            b"\r\nPress any key for help...."), result.screen)
+        self.assertTrue(result.screen.endswith(b"\r\nHit any key to end..."), result.screen)
         self.assertEqual((FIRST_PROMPT, LAST_PROMPT),
                          (b"\r\nPress any key for help....", b"\r\nHit any key to end..."))
 
@@ -299,7 +299,7 @@ class Redirection(unittest.TestCase):
                 result = run([SUNDIAL, *args], fake=TUESDAY_1015)
                 self.assertEqual(result.stdout, b"")
                 self.assertEqual(result.stderr, b"")
-                self.assertTrue(result.console.startswith(BANNER))
+                self.assertTrue(result.screen.startswith(BANNER))
 
 
 class Scripts(unittest.TestCase):

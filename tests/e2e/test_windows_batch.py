@@ -83,16 +83,17 @@ class Scripts(unittest.TestCase):
         result = wine.run_batch("redirect.bat", f"{TUESDAY} 14:30:00", terminal=True, cwd=scratch)
         self.assertEqual(os.path.getsize(os.path.join(scratch, "out.txt")), 0)
         # cmd passes the name as the batch file typed it.
-        self.assertEqual(result.console[1], banner_line("sundial"))
-        self.assertIn(b"Hour of day (0-23): 14", result.console)
+        self.assertEqual(result.screen[1], banner_line("sundial"))
+        self.assertIn(b"Hour of day (0-23): 14", result.screen)
         self.assertEqual(result.stdout, b"exit code 14\r\nout.txt holds 0 bytes\r\n")
 
     def test_clockshift_errorlevel(self):
         folder = wine.windows_path(os.path.dirname(wine.CLOCKSHIFT))
         command = wine.batch_command(script_path("clock-forward.bat"))
-        done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
+        done = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         command=command, wine_path=folder)
-        self.assertEqual(done.returncode, 1)
+        requests = done.requests
+        self.assertEqual(done.code, 1)
         # Refused: the reading before, and no adjusted one.
         self.assertTrue(done.stdout.endswith(b"Current:  12/22/2026 10:15:00\r\n"), done.stdout)
         self.assertNotIn(b"Adjusted:", done.stdout)
@@ -103,10 +104,11 @@ class Scripts(unittest.TestCase):
     def test_clock_forward_without_clockshift_says_so_and_fails(self):
         nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
         command = wine.batch_command(script_path("clock-forward.bat"))
-        done, requests = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
+        done = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         command=command,
                                         wine_path=wine.windows_path(nowhere))
-        self.assertEqual((done.returncode, done.stdout, requests), (1, b"", []))
+        requests = done.requests
+        self.assertEqual((done.code, done.stdout, requests), (1, b"", []))
         self.assertTrue(done.stderr.endswith(b"\r\nclockshift not found\r\n"), done.stderr)
 
 

@@ -39,18 +39,20 @@ class Refusal(unittest.TestCase):
         ]
         for hours, fake, tz, current in cases:
             with self.subTest(hours=hours, fake=fake):
-                done, requests = run_clockshift([hours], fake=fake, tz=tz)
+                done = run_clockshift([hours], fake=fake, tz=tz)
+                requests = done.requests
                 # Text mode: CR LF; no adjusted reading, since none was set.
                 self.assertEqual(done.stdout, current_only(current))
                 self.assertEqual(done.stderr, REFUSED)
-                self.assertEqual((done.returncode, requests), (0, []))
+                self.assertEqual((done.code, requests), (0, []))
 
     def test_outside_the_years_the_clock_is_not_even_tried(self):
-        done, requests = run_clockshift(["-1"], fake="1980-01-01 00:30:00", tz="GMT0")
+        done = run_clockshift(["-1"], fake="1980-01-01 00:30:00", tz="GMT0")
+        requests = done.requests
         self.assertEqual(done.stdout, BANNER + b"Current:  01/01/1980 00:30:00\r\n")
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"the adjusted time is outside 1980 to 2099\r\n")
-        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.code, 0)
 
 
 # The change days of the host's zone, which Wine gives Windows: the clock
@@ -75,7 +77,8 @@ class ChangeDays(unittest.TestCase):
     def test_a_reading_the_system_zone_skips_is_refused_as_such(self):
         for tz, fake, hours, skipped in CHANGE_DAYS:
             with self.subTest(tz=tz, fake=fake, hours=hours):
-                done, requests = run_clockshift([hours], fake=fake, tz=tz, host_tz=tz)
+                done = run_clockshift([hours], fake=fake, tz=tz, host_tz=tz)
+                requests = done.requests
                 current = fake[5:7] + "/" + fake[8:10] + "/" + fake[:4] + fake[10:]
                 self.assertEqual(done.stdout, current_only(current))
                 self.assertEqual(done.stderr, REFUSED if skipped is None else
@@ -83,18 +86,19 @@ class ChangeDays(unittest.TestCase):
                                  + skipped.encode()
                                  + b" does not exist here: the system's daylight change skips "
                                  b"it\r\n")
-                self.assertEqual((done.returncode, requests), (0, []))
+                self.assertEqual((done.code, requests), (0, []))
 
 
 class HoursBeyond16Bits(unittest.TestCase):
     def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
         for hours in ("32768", "-500000"):
             with self.subTest(hours=hours):
-                done, requests = run_clockshift([hours], fake="2026-12-22 10:15:00")
+                done = run_clockshift([hours], fake="2026-12-22 10:15:00")
+                requests = done.requests
                 self.assertEqual(done.stdout, BANNER)
                 self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                                  + hours.encode() + b" is outside -32768 to 32767 hours\r\n")
-                self.assertEqual((done.returncode, requests), (0, []))
+                self.assertEqual((done.code, requests), (0, []))
 
 
 class OnAConsole(unittest.TestCase):
@@ -102,16 +106,18 @@ class OnAConsole(unittest.TestCase):
     a file, as a prompt's "clockshift.exe 1 >out.txt" has them."""
 
     def test_a_refusal_on_the_console_shows_the_argument_as_typed(self):
-        done, requests = run_clockshift(["70000é"], fake="2026-12-22 10:15:00", console=True)
+        done = run_clockshift(["70000é"], fake="2026-12-22 10:15:00", console=True)
+        requests = done.requests
         self.assertEqual((done.code, requests), (0, []))
         self.assertIn("clockshift: the system clock was not changed: 70000é is not a whole "
-                      "number of hours".encode(), b"".join(done.console))
+                      "number of hours".encode(), b"".join(done.screen))
 
     def test_the_lines_go_to_the_file_and_the_refusal_to_the_console(self):
-        done, requests = run_clockshift(["1"], fake="2026-12-22 10:15:00", console=True)
+        done = run_clockshift(["1"], fake="2026-12-22 10:15:00", console=True)
+        requests = done.requests
         self.assertEqual((done.code, requests), (0, []))
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
-        self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.console))
+        self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.screen))
 
 
 class OnAConsoleOnly(unittest.TestCase):
@@ -121,12 +127,13 @@ class OnAConsoleOnly(unittest.TestCase):
         folder = tempfile.mkdtemp(dir=wine.SCRATCH)
         copy = os.path.join(folder, "décale.exe")
         shutil.copy(wine.CLOCKSHIFT, copy)
-        done, requests = run_clockshift([], fake="2026-12-22 10:15:00", console=True,
+        done = run_clockshift([], fake="2026-12-22 10:15:00", console=True,
                                         stdout_on_console=True,
                                         command=wine.windows_path(copy) + " 1 2")
+        requests = done.requests
         self.assertEqual((done.code, requests), (0, []))
-        self.assertIn("décale version 1.0 compiled Jun 16 1991".encode(), done.console)
-        self.assertIn(b"Usage: d\xc3\xa9cale n", done.console)
+        self.assertIn("décale version 1.0 compiled Jun 16 1991".encode(), done.screen)
+        self.assertIn(b"Usage: d\xc3\xa9cale n", done.screen)
 
 
 class Usage(unittest.TestCase):
@@ -134,9 +141,10 @@ class Usage(unittest.TestCase):
         for args in ([], ["1", "2"]):
             with self.subTest(args=args):
                 command = " ".join([wine.windows_path(wine.CLOCKSHIFT), *args])
-                done, requests = run_clockshift(args, fake="2026-12-22 10:15:00",
+                done = run_clockshift(args, fake="2026-12-22 10:15:00",
                                                 command=command)
-                self.assertEqual((done.returncode, done.stdout, done.stderr, requests),
+                requests = done.requests
+                self.assertEqual((done.code, done.stdout, done.stderr, requests),
                                  (0, BANNER + USAGE, b"", []))
 
 

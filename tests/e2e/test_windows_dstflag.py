@@ -16,13 +16,13 @@ class Answer(unittest.TestCase):
             with self.subTest(fake=fake):
                 result = wine.run(DSTFLAG, fake=fake)
                 self.assertEqual(result.code, code)
-                self.assertEqual(result.console, wine.screen(BANNER + (DAYLIGHT if code else STANDARD)))
+                self.assertEqual(result.screen, wine.screen(BANNER + (DAYLIGHT if code else STANDARD)))
                 self.assertEqual((result.stdout, result.stderr), (b"", b""))
 
     def test_any_argument_adds_the_usage_text_and_still_answers(self):
         result = wine.run(f"{DSTFLAG} /?", fake="2026-07-01 10:15:00")
         self.assertEqual(result.code, 1)
-        self.assertEqual(result.console, wine.screen(BANNER + USAGE + DAYLIGHT))
+        self.assertEqual(result.screen, wine.screen(BANNER + USAGE + DAYLIGHT))
 
     def test_without_a_console_the_text_goes_to_standard_error_as_written(self):
         # No console at all, and one without a window (CREATE_NO_WINDOW).

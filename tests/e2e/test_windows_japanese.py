@@ -34,8 +34,8 @@ class CodePage932(unittest.TestCase):
                 shutil.copy(wine.SUNDIAL, copy)
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015,
                                   extra_env=japanese)
-                self.assertEqual(result.console[1], identity.banner_line("sundial", name),
-                                 (result.console, result.stderr))
+                self.assertEqual(result.screen[1], identity.banner_line("sundial", name),
+                                 (result.screen, result.stderr))
         day = "日" * 3000
         result = wine.run(f"{SUNDIAL} /Q /R {day}", fake=TUESDAY_1015, extra_env=japanese,
                           timeout=60)

@@ -30,16 +30,16 @@ class Kinds(unittest.TestCase):
             with self.subTest(switch=switch, fake=fake):
                 result = wine.run(f"{SUNDIAL} {switch}", fake=fake)
                 self.assertEqual(result.code, code)
-                self.assertEqual(result.console[:5], shown(BANNER)[:5])
-                self.assertEqual(result.console[-1], shown(line)[-1])
+                self.assertEqual(result.screen[:5], shown(BANNER)[:5])
+                self.assertEqual(result.screen[-1], shown(line)[-1])
                 self.assertEqual((result.stdout, result.stderr), (b"", b""))
 
     def test_time_line_and_quiet(self):
         result = wine.run(f"{SUNDIAL} /H", fake="1992-10-04 09:05:00")
-        self.assertEqual(result.console, shown(BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
+        self.assertEqual(result.screen, shown(BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
                                                b"Hour of day (0-23): 9\r\n"))
         quiet = wine.run(f"{SUNDIAL} /Q /H", fake="2026-12-22 14:30:00")
-        self.assertEqual((quiet.code, quiet.console, quiet.stdout, quiet.stderr),
+        self.assertEqual((quiet.code, quiet.screen, quiet.stdout, quiet.stderr),
                          (14, [], b"", b""))
 
     def test_time_line_names_each_weekday(self):
@@ -47,7 +47,7 @@ class Kinds(unittest.TestCase):
         for day, name in zip(range(20, 27), names):
             with self.subTest(day=day):
                 result = wine.run(f"{SUNDIAL} /W", fake=f"2026-12-{day} 08:09:10")
-                self.assertEqual(result.console[-2:], [
+                self.assertEqual(result.screen[-2:], [
                     b"Runtime: " + name + f" 12/{day}/126 08:09:10".encode(),
                     f"Day of week (1-7): {day - 19}".encode()])
                 self.assertEqual(result.code, day - 19)
@@ -67,12 +67,12 @@ class Kinds(unittest.TestCase):
         # The result line shows the whole value; the exit code stops at 255.
         result = wine.run(f"{SUNDIAL} /R A/300", fake=TUESDAY_1015)
         self.assertEqual(result.code, 255)
-        self.assertEqual(result.console[-1], b"Range number: 255")
+        self.assertEqual(result.screen[-1], b"Range number: 255")
         for args, rest in (("/Q /R X", b"X"), ("/Q /R m#xy:0800", b"XY:0800"),
                            ("/R S", b"S")):
             with self.subTest(args=args):
                 result = wine.run(f"{SUNDIAL} {args}", fake=TUESDAY_1015)
-                self.assertEqual((result.code, result.console[-1]),
+                self.assertEqual((result.code, result.screen[-1]),
                                  (255, b"Illegal day specified: " + rest))
 
 
@@ -83,20 +83,20 @@ class Arguments(unittest.TestCase):
                               (f"{SUNDIAL} /H", b"sundial"), (f'"{SUNDIAL}" /H', b"sundial")):
             with self.subTest(command=command):
                 result = wine.run(command, fake=TUESDAY_1015, cwd=folder)
-                self.assertEqual(result.console[1], identity.banner_line("sundial", name.decode()))
+                self.assertEqual(result.screen[1], identity.banner_line("sundial", name.decode()))
 
     def test_quotes_are_removed_and_wildcards_stay(self):
         result = wine.run(f'{SUNDIAL} /Q "/:"', fake="2026-12-22 14:37:00")
         self.assertEqual(result.code, 37)
         # A wildcard expanded into file names would be read as days.
         result = wine.run(f"{SUNDIAL} /Q /R *", fake=TUESDAY_1015, cwd=os.path.dirname(wine.SUNDIAL))
-        self.assertEqual((result.code, result.console), (255, [b"Illegal day specified: *"]))
+        self.assertEqual((result.code, result.screen), (255, [b"Illegal day specified: *"]))
 
     def test_range_mode_chooses_among_windows(self):
         for fake, level in WORKING_HOURS_CASES:
             with self.subTest(fake=fake):
                 result = wine.run(f"{SUNDIAL} /Q /R WK:0800-1700 WN/2", fake=fake)
-                self.assertEqual((result.code, result.console), (level, []))
+                self.assertEqual((result.code, result.screen), (level, []))
 
 
 class HelpScreen(unittest.TestCase):
@@ -104,7 +104,7 @@ class HelpScreen(unittest.TestCase):
         result = wine.run(SUNDIAL, fake=TUESDAY_1015,
                           keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
         self.assertEqual(result.code, 255)
-        self.assertEqual(result.console,
+        self.assertEqual(result.screen,
                          shown(BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n\r\n"
                                + FIRST_PROMPT + USAGE + b"\r\n" + LAST_PROMPT))
         self.assertEqual(result.mode_after, result.mode_before)
@@ -124,10 +124,10 @@ class HelpScreen(unittest.TestCase):
                           leave_waiting=True, then=[(b"", b"a"), (LAST_PROMPT, b"b")])
         self.assertTrue(result.still_waiting)
         # Still at the first prompt: none of them ended it.
-        self.assertEqual(result.waiting_console[-1], FIRST_PROMPT)
+        self.assertEqual(result.waiting_screen[-1], FIRST_PROMPT)
         self.assertEqual(result.code, 255)
         # Only the real key ended the first prompt.
-        self.assertIn(b"Usage: sundial {type} [range1  ...]", result.console)
+        self.assertIn(b"Usage: sundial {type} [range1  ...]", result.screen)
 
     def test_an_arrow_under_virtual_terminal_input_is_one_key(self):
         # Windows Terminal leaves virtual-terminal input on: an arrow would
@@ -135,7 +135,7 @@ class HelpScreen(unittest.TestCase):
         result = wine.run(f"{SUNDIAL} /X", fake=TUESDAY_1015, flags=["--vt-input"],
                           keys=[(FIRST_PROMPT, ARROW_UP)], leave_waiting=True, then=[(b"", b"k")])
         self.assertTrue(result.still_waiting)
-        self.assertEqual(result.waiting_console[-1], LAST_PROMPT)
+        self.assertEqual(result.waiting_screen[-1], LAST_PROMPT)
         self.assertEqual(result.code, 255)
         self.assertTrue(int(result.mode_before.split("/")[0], 16) & 0x200, result.mode_before)
         self.assertEqual(result.mode_after, result.mode_before)
@@ -175,7 +175,7 @@ class HiddenConsole(unittest.TestCase):
                 result = wine.run(SUNDIAL + args, fake=TUESDAY_1015, flags=["--no-window"],
                                   timeout=20)
                 self.assertEqual((result.stdout, result.stderr), (b"", text))
-                self.assertEqual(result.console, [])
+                self.assertEqual(result.screen, [])
 
 
 class CodePages(unittest.TestCase):
@@ -189,7 +189,7 @@ class CodePages(unittest.TestCase):
             with self.subTest(args=args):
                 result = wine.run(f"{SUNDIAL} {args}", fake=TUESDAY_1015)
                 self.assertEqual(result.code, 255)
-                self.assertEqual(result.console[-1], f"Illegal day specified: {rest}".encode())
+                self.assertEqual(result.screen[-1], f"Illegal day specified: {rest}".encode())
                 self.assertEqual(result.mode_after, result.mode_before)
 
     def test_a_renamed_copy_shows_its_name(self):
@@ -201,7 +201,7 @@ class CodePages(unittest.TestCase):
                 copy = os.path.join(folder, file_name)
                 shutil.copy(wine.SUNDIAL, copy)
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015)
-                self.assertEqual(result.console[1], identity.banner_line("sundial", name))
+                self.assertEqual(result.screen[1], identity.banner_line("sundial", name))
 
     def test_standard_error_carries_the_ansi_code_page(self):
         result = wine.run(f"{SUNDIAL} /Q /R Öffnung", fake=TUESDAY_1015, terminal=False)

@@ -9,7 +9,6 @@ files, never pipes: Wine's background processes would hold a pipe open.
 The clock is pinned with libfaketime, which reaches GetLocalTime.
 """
 
-import dataclasses
 import os
 import re
 import subprocess
@@ -20,6 +19,7 @@ import time
 import programs
 import terminal
 from harness import UNSET, Target, inside, preload, preload_instead, script_path
+from runs import Run
 from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
 
 PROGRAMS = programs.of_build()
@@ -203,21 +203,6 @@ def plain(raw):
     return _CONTROL.sub(b"", raw).replace(b"\r", b"")
 
 
-@dataclasses.dataclass
-class Run:
-    code: int
-    console: list        # the lines the screen shows
-    stdout: bytes
-    stderr: bytes
-    mode_before: str     # the console input mode, hexadecimal
-    mode_after: str
-    termios_before: list
-    termios_after: list
-    still_waiting: bool = False
-    waiting_console: list = dataclasses.field(default_factory=list)
-    text: bytes = b""    # all the console text, without control sequences
-
-
 def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting=False,
         then=(), non_keys=False, cwd=None, extra_env=None, timeout=30.0, flags=()):
     """Runs command_line (as cmd would pass it) and returns what it showed.
@@ -229,7 +214,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     types the keys of then, which must end it. non_keys has launch.exe put a
     key release, lone modifiers and lock keys and a focus event into the
     console input. flags go to launch.exe (--no-window, --vt-input,
-    --raw-input). The run's waiting_console is what the screen showed when
+    --raw-input). The run's waiting_screen is what the screen showed when
     it was found still waiting.
     """
     refuse_clockshift(command_line, command_line)
@@ -263,8 +248,9 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     with open(err_path, "rb") as f:
         stderr = f.read()
     code, mode_before, mode_after = read_code(code_file)
-    return Run(code, screen(raw), stdout, stderr, mode_before, mode_after, before, after,
-               still_waiting, screen(waiting_raw), plain(raw))
+    return Run(code, screen(raw), stdout, stderr, termios_before=before, termios_after=after,
+               mode_before=mode_before, mode_after=mode_after, still_waiting=still_waiting,
+               waiting_screen=screen(waiting_raw), text=plain(raw))
 
 
 def wait_for_non_keys(marker):
@@ -357,10 +343,10 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
     stand-in loaded into Wine itself, which passes a clock change on to the
     host: args for the build's clockshift.exe, or command, a Windows command
     line that runs it (a batch file); wine_path: the Windows PATH. The run's
-    code is the Windows exit code; returns it with the instants asked for.
+    code is the Windows exit code, its requests the readings asked for.
     With console, the run is in a console, its standard error the console
     itself and its standard output a file, as "clockshift 1 >out.txt" at a
-    prompt has them: the run's console holds the screen's lines; with
+    prompt has them: the run's screen holds the screen's lines; with
     stdout_on_console as well, standard output is the console too. host_tz:
     the host's zone, which Wine gives Windows as the system's; fake is then
     a reading in it."""
@@ -378,8 +364,8 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
         if console:
             return _clockshift_in_console(sandbox, env, code_file, line, tz, stdout_on_console)
         done = sandbox.run([*inside(env), *launch_argv(code_file, line, tz)], env)
-        done.returncode = read_code(code_file)[0]
-    return done, done.requests
+        done.code = read_code(code_file)[0]
+    return done
 
 
 def _clockshift_in_console(sandbox, env, code_file, line, tz, stdout_on_console):
@@ -391,6 +377,6 @@ def _clockshift_in_console(sandbox, env, code_file, line, tz, stdout_on_console)
     if not stdout_on_console:
         with open(out, "rb") as f:
             stdout = f.read()
-    requests, _ = sandbox.requests()
-    done = Run(read_code(code_file)[0], screen(raw), stdout, b"", "", "", [], [])
-    return done, requests
+    requests, written = sandbox.requests()
+    return Run(read_code(code_file)[0], screen(raw), stdout, requests=requests,
+               stdout_at_requests=written)
