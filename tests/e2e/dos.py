@@ -36,7 +36,7 @@ def _services():
 SERVICES = _services()
 
 # Each tool's program by its DOS name.
-PROGRAMS = programs.by_dos_name(programs.of_build())
+PROGRAMS = programs.by_dos_name(programs.BUILD_PROGRAMS)
 HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
            "KEYS.COM": os.environ.get("KEYS_COM", ""),
            "RECORD.COM": os.environ.get("RECORD_COM", ""),

@@ -27,9 +27,6 @@ from runs import Run
 from sandbox import NAMESPACE, clockshift_sandbox, refuse_clockshift
 
 # The POSIX programs; the Windows suites name theirs in wine.py.
-PROGRAMS = programs.of_build()
-SUNDIAL, DSTFLAG, CLOCKSHIFT, SUNWEEK = (PROGRAMS[tool] for tool in
-                                         ("sundial", "dstflag", "clockshift", "sunweek"))
 
 
 @dataclasses.dataclass(frozen=True)
@@ -84,6 +81,8 @@ UNREADABLE_REASON = b"Value too large for defined data type"
 
 
 UNSET = object()  # TZ not in the environment at all
+# The tools a script finds on its PATH: clockshift runs only in the sandbox.
+SCRIPT_TOOLS = ("sundial", "dstflag", "sunweek")
 
 _TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 EXAMPLES = os.path.join(_TOP, "examples")  # the scripts shipped to users
@@ -249,7 +248,7 @@ def wrappers():
     PATH."""
     if "folder" not in _wrappers:
         folder = tempfile.mkdtemp()
-        for program in (SUNDIAL, DSTFLAG, SUNWEEK):
+        for program in (programs.BUILD_PROGRAMS[tool] for tool in SCRIPT_TOOLS):
             wrapper = os.path.join(folder, os.path.basename(program))
             with open(wrapper, "w") as f:
                 f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, BUILD.argv([program])))
@@ -263,8 +262,8 @@ def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, 
                shell="/bin/sh"):
     """Runs a sh script with the tools on its PATH and no terminal; path
     replaces the whole PATH; options go to the shell (-e, say)."""
-    bin_dirs = ({os.path.dirname(p) for p in (SUNDIAL, DSTFLAG, SUNWEEK)} if not BUILD.emulator
-                else {wrappers()})
+    bin_dirs = ({os.path.dirname(programs.BUILD_PROGRAMS[tool]) for tool in SCRIPT_TOOLS}
+                if not BUILD.emulator else {wrappers()})
     with open(script) as f:
         refuse_clockshift(script, f.read())
     env = environment(fake, tz, extra_env)
@@ -307,7 +306,7 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         env = environment(fake, tz, sandbox.env, target)
         standin = [target.standin_lib] if stand_in else []
         preload_instead(env, standin + clock_library(fake, target), target)
-        command = script or target.argv([program or CLOCKSHIFT, *args])
+        command = script or target.argv([program or programs.BUILD_PROGRAMS["clockshift"], *args])
         done = sandbox.run([*inside(env), *command], env, stdout_closed, timeout=20,
                            stdout_full=stdout_full)
     if stdout_closed or stdout_full:

@@ -14,6 +14,10 @@ def of_build():
     return {tool: os.environ.get(f"{tool.upper()}_PROGRAM", "") for tool in TOOLS}
 
 
+# The build's programs, which the runners take unless given others.
+BUILD_PROGRAMS = of_build()
+
+
 def in_folder(folder, file_name):
     """The programs of a package: file_name gives each tool's file in folder."""
     return {tool: os.path.join(folder, file_name(tool)) for tool in TOOLS}

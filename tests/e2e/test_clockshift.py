@@ -12,8 +12,11 @@ import tempfile
 import time
 import unittest
 
-from harness import (BUILD, CLOCKSHIFT, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET, banner,
-                     run, run_clockshift, run_script, script_path)
+from harness import (BUILD, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET, banner, run,
+                     run_clockshift, run_script, script_path)
+from programs import BUILD_PROGRAMS
+
+CLOCKSHIFT = BUILD_PROGRAMS["clockshift"]
 
 BANNER = banner("clockshift", b"\n", name="clockshi")
 USAGE = (b"\nUsage: clockshi n\nwhere n is the number of hours (positive or negative) to adjust the\n"

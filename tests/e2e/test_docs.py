@@ -12,7 +12,10 @@ import tempfile
 import time
 import unittest
 
-from harness import BUILD, SUNDIAL, Pinned, environment, run, run_clockshift
+from harness import BUILD, Pinned, environment, run, run_clockshift
+from programs import BUILD_PROGRAMS
+
+SUNDIAL = BUILD_PROGRAMS["sundial"]
 
 TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Blocks that are no script: a sudoers rule, the crontab line, which Cron

@@ -2,8 +2,11 @@
 
 import unittest
 
-from harness import (DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET,
+from harness import (JUNE_2040, LAST_MINUTE_OF_2099, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET,
                      banner, check_script, run)
+from programs import BUILD_PROGRAMS
+
+DSTFLAG = BUILD_PROGRAMS["dstflag"]
 
 BANNER = banner("dstflag", b"\r\n")
 DAYLIGHT = b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n"

@@ -3,7 +3,10 @@
 import unittest
 
 from cases import SATURDAY, TUESDAY, WORKING_HOURS_CASES
-from harness import SUNDIAL, check_script, run
+from harness import check_script, run
+from programs import BUILD_PROGRAMS
+
+SUNDIAL = BUILD_PROGRAMS["sundial"]
 
 
 

@@ -9,9 +9,12 @@ import time
 import unittest
 
 import terminal
-from harness import BUILD, SUNDIAL, preload, run
+from harness import BUILD, preload, run
 from identity import FIRST_PROMPT, LAST_PROMPT
 from test_sundial import USAGE
+from programs import BUILD_PROGRAMS
+
+SUNDIAL = BUILD_PROGRAMS["sundial"]
 
 CLOCK = "2026-12-22 10:15:00"
 

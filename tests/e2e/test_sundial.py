@@ -12,10 +12,13 @@ import unittest
 import terminal
 from cases import KIND_CASES, TUESDAY_1015
 from cases import SUNDIAL_USAGE as USAGE
-from harness import (BUILD, DSTFLAG, JUNE_2040, LAST_MINUTE_OF_2099, SUNDIAL, UNREADABLE,
-                     UNREADABLE_REASON, UNSET, Pinned, banner, check_script, environment, run,
-                     run_script, script_path)
+from harness import (BUILD, JUNE_2040, LAST_MINUTE_OF_2099, UNREADABLE, UNREADABLE_REASON, UNSET,
+                     Pinned, banner, check_script, environment, run, run_script, script_path)
 from identity import FIRST_PROMPT, LAST_PROMPT
+from programs import BUILD_PROGRAMS
+
+SUNDIAL = BUILD_PROGRAMS["sundial"]
+DSTFLAG = BUILD_PROGRAMS["dstflag"]
 
 BANNER = banner("sundial", b"\r\n")
 

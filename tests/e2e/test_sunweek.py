@@ -8,8 +8,11 @@ import unittest
 
 from cases import (FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, WARNINGS, report_before_now,
                    week_list, week_report)
-from harness import (SUNDIAL, SUNWEEK, Pinned, UNREADABLE, UNREADABLE_REASON, check_script,
-                     run)
+from harness import Pinned, UNREADABLE, UNREADABLE_REASON, check_script, run
+from programs import BUILD_PROGRAMS
+
+SUNDIAL = BUILD_PROGRAMS["sundial"]
+SUNWEEK = BUILD_PROGRAMS["sunweek"]
 
 DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
 

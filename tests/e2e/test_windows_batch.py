@@ -11,6 +11,7 @@ from cases import SATURDAY, TUESDAY
 from harness import script_path
 from identity import banner_line
 from wine import run_clockshift
+from programs import BUILD_PROGRAMS
 
 
 def tearDownModule():
@@ -66,7 +67,7 @@ class Scripts(unittest.TestCase):
         # entry with a blank and a letter beyond ASCII.
         tools = os.path.join(tempfile.mkdtemp(dir=wine.SCRATCH), "Werkzeuge Ü")
         os.makedirs(tools)
-        for program in (wine.SUNDIAL, wine.DSTFLAG):
+        for program in (BUILD_PROGRAMS["sundial"], BUILD_PROGRAMS["dstflag"]):
             shutil.copy(program, tools)
         nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
         for where, cwd, path in (("current folder", tools, wine.windows_path(nowhere)),
@@ -88,7 +89,7 @@ class Scripts(unittest.TestCase):
         self.assertEqual(result.stdout, b"exit code 14\r\nout.txt holds 0 bytes\r\n")
 
     def test_clockshift_errorlevel(self):
-        folder = wine.windows_path(os.path.dirname(wine.CLOCKSHIFT))
+        folder = wine.windows_path(os.path.dirname(BUILD_PROGRAMS["clockshift"]))
         command = wine.batch_command(script_path("clock-forward.bat"))
         done = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         command=command, wine_path=folder)

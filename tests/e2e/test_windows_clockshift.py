@@ -12,6 +12,7 @@ import unittest
 import wine
 from harness import UNSET, banner
 from wine import run_clockshift
+from programs import BUILD_PROGRAMS
 
 BANNER = banner("clockshift", b"\r\n", name="clockshi")
 USAGE = (b"\r\nUsage: clockshi n\r\nwhere n is the number of hours (positive or negative) to "
@@ -126,7 +127,7 @@ class OnAConsoleOnly(unittest.TestCase):
         # the console's own (437) would show as another character.
         folder = tempfile.mkdtemp(dir=wine.SCRATCH)
         copy = os.path.join(folder, "décale.exe")
-        shutil.copy(wine.CLOCKSHIFT, copy)
+        shutil.copy(BUILD_PROGRAMS["clockshift"], copy)
         done = run_clockshift([], fake="2026-12-22 10:15:00", console=True,
                                         stdout_on_console=True,
                                         command=wine.windows_path(copy) + " 1 2")
@@ -140,7 +141,7 @@ class Usage(unittest.TestCase):
     def test_the_usage_text_ends_with_0_and_leaves_the_clock(self):
         for args in ([], ["1", "2"]):
             with self.subTest(args=args):
-                command = " ".join([wine.windows_path(wine.CLOCKSHIFT), *args])
+                command = " ".join([wine.windows_path(BUILD_PROGRAMS["clockshift"]), *args])
                 done = run_clockshift(args, fake="2026-12-22 10:15:00",
                                                 command=command)
                 requests = done.requests

@@ -5,9 +5,10 @@ import unittest
 import wine
 from harness import banner
 from test_dstflag import ANSWER_CASES, DAYLIGHT, STANDARD, USAGE
+from programs import BUILD_PROGRAMS
 
 BANNER = banner("dstflag", b"\r\n")
-DSTFLAG = wine.windows_path(wine.DSTFLAG)
+DSTFLAG = wine.windows_path(BUILD_PROGRAMS["dstflag"])
 
 
 class Answer(unittest.TestCase):

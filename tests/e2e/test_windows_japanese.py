@@ -11,8 +11,9 @@ import unittest
 import identity
 import wine
 from cases import TUESDAY_1015
+from programs import BUILD_PROGRAMS
 
-SUNDIAL = wine.windows_path(wine.SUNDIAL)
+SUNDIAL = wine.windows_path(BUILD_PROGRAMS["sundial"])
 
 
 def tearDownModule():
@@ -31,7 +32,7 @@ class CodePage932(unittest.TestCase):
             with self.subTest(file_name=file_name):
                 folder = tempfile.mkdtemp(dir=wine.SCRATCH)
                 copy = os.path.join(folder, file_name)
-                shutil.copy(wine.SUNDIAL, copy)
+                shutil.copy(BUILD_PROGRAMS["sundial"], copy)
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015,
                                   extra_env=japanese)
                 self.assertEqual(result.screen[1], identity.banner_line("sundial", name),

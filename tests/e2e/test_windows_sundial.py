@@ -10,12 +10,13 @@ import wine
 from harness import banner
 from cases import KIND_CASES, TUESDAY_1015, WORKING_HOURS_CASES
 from cases import SUNDIAL_USAGE as USAGE
+from programs import BUILD_PROGRAMS
 
 BANNER = banner("sundial", b"\r\n")
 # As the screen shows them: each on a line of its own.
 FIRST_PROMPT = identity.FIRST_PROMPT.lstrip(b"\r\n")
 LAST_PROMPT = identity.LAST_PROMPT.lstrip(b"\r\n")
-SUNDIAL = wine.windows_path(wine.SUNDIAL)
+SUNDIAL = wine.windows_path(BUILD_PROGRAMS["sundial"])
 ARROW_UP = b"\x1b[A"
 
 
@@ -78,7 +79,7 @@ class Kinds(unittest.TestCase):
 
 class Arguments(unittest.TestCase):
     def test_the_name_is_argv0_as_passed(self):
-        folder = os.path.dirname(wine.SUNDIAL)
+        folder = os.path.dirname(BUILD_PROGRAMS["sundial"])
         for command, name in (("SUNDIAL /H", b"SUNDIAL"), ("sundial.exe /H", b"sundial"),
                               (f"{SUNDIAL} /H", b"sundial"), (f'"{SUNDIAL}" /H', b"sundial")):
             with self.subTest(command=command):
@@ -89,7 +90,7 @@ class Arguments(unittest.TestCase):
         result = wine.run(f'{SUNDIAL} /Q "/:"', fake="2026-12-22 14:37:00")
         self.assertEqual(result.code, 37)
         # A wildcard expanded into file names would be read as days.
-        result = wine.run(f"{SUNDIAL} /Q /R *", fake=TUESDAY_1015, cwd=os.path.dirname(wine.SUNDIAL))
+        result = wine.run(f"{SUNDIAL} /Q /R *", fake=TUESDAY_1015, cwd=os.path.dirname(BUILD_PROGRAMS["sundial"]))
         self.assertEqual((result.code, result.screen), (255, [b"Illegal day specified: *"]))
 
     def test_range_mode_chooses_among_windows(self):
@@ -199,7 +200,7 @@ class CodePages(unittest.TestCase):
             with self.subTest(file_name=file_name):
                 folder = tempfile.mkdtemp(dir=wine.SCRATCH)
                 copy = os.path.join(folder, file_name)
-                shutil.copy(wine.SUNDIAL, copy)
+                shutil.copy(BUILD_PROGRAMS["sundial"], copy)
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015)
                 self.assertEqual(result.screen[1], identity.banner_line("sundial", name))
 

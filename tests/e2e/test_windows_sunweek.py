@@ -5,8 +5,9 @@ import unittest
 
 import wine
 from cases import SUNWEEK_LINES, report_before_now, week_list, week_report
+from programs import BUILD_PROGRAMS
 
-SUNWEEK = wine.windows_path(wine.SUNWEEK)
+SUNWEEK = wine.windows_path(BUILD_PROGRAMS["sunweek"])
 
 
 class Example(unittest.TestCase):

@@ -7,16 +7,15 @@ import unittest
 
 import wine
 from identity import NOTICE, TOOLS, project_version
+from programs import BUILD_PROGRAMS
 
 READER = os.environ["VERSION_READER_EXE"]
-PROGRAMS = {"sundial": wine.SUNDIAL, "dstflag": wine.DSTFLAG, "clockshift": wine.CLOCKSHIFT,
-            "sunweek": wine.SUNWEEK}
 
 
 class VersionResource(unittest.TestCase):
     def test_each_program_says_what_it_is(self):
         numbers = ".".join((project_version().split(".") + ["0", "0"])[:4])
-        for tool, program in PROGRAMS.items():
+        for tool, program in BUILD_PROGRAMS.items():
             with self.subTest(tool=tool):
                 done = subprocess.run([wine.WINE, READER, wine.windows_path(program)],
                                       env=wine.environment(), capture_output=True, timeout=60,

@@ -18,13 +18,10 @@ import time
 
 import programs
 import terminal
-from harness import UNSET, Target, inside, preload, preload_instead, script_path
+from harness import SCRIPT_TOOLS, UNSET, Target, inside, preload, preload_instead, script_path
 from runs import Run
 from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
 
-PROGRAMS = programs.of_build()
-SUNDIAL, DSTFLAG, CLOCKSHIFT, SUNWEEK = (PROGRAMS[tool] for tool in
-                                         ("sundial", "dstflag", "clockshift", "sunweek"))
 LAUNCH = os.environ["LAUNCH_EXE"]
 SCRATCH = os.environ["WINE_SCRATCH"]
 # Wine is a program of the build machine's: its preloads are the host's.
@@ -87,7 +84,8 @@ def japanese_locale():
         # Once in a dozen runs, the first console program on a terminal in
         # a fresh prefix started before Wine had its console up, and its
         # console showed nothing: a first run that no test reads.
-        run(f"{windows_path(SUNDIAL)} /Q /H", fake="2026-12-22 10:15:00", extra_env=settings)
+        run(f"{windows_path(programs.BUILD_PROGRAMS['sundial'])} /Q /H", fake="2026-12-22 10:15:00",
+            extra_env=settings)
     return settings
 
 
@@ -298,7 +296,7 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=No
     path = script if os.path.isabs(script) else script_path(script)
     with open(path, encoding="latin-1") as f:
         refuse_clockshift(script, f.read())
-    folders = folders or [os.path.dirname(p) for p in (SUNDIAL, DSTFLAG, SUNWEEK)]
+    folders = folders or [os.path.dirname(programs.BUILD_PROGRAMS[tool]) for tool in SCRIPT_TOOLS]
     if wine_path is None:
         wine_path = ";".join(windows_path(f) for f in folders)
     return run(batch_command(path), fake=fake, terminal=terminal, cwd=cwd,
@@ -360,7 +358,7 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_pa
         env = environment(fake, extra, prefix=clockshift_prefix())
         clock = [HOST.faketime_lib] if fake is not None else []
         preload_instead(env, [HOST.standin_lib, *clock], HOST)
-        line = command or " ".join([windows_path(CLOCKSHIFT), *args])
+        line = command or " ".join([windows_path(programs.BUILD_PROGRAMS["clockshift"]), *args])
         if console:
             return _clockshift_in_console(sandbox, env, code_file, line, tz, stdout_on_console)
         done = sandbox.run([*inside(env), *launch_argv(code_file, line, tz)], env)
