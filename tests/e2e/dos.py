@@ -1,7 +1,10 @@
 """Runs the DOS programs under DOSBox the way COMMAND.COM batch files do.
 
-Each run is one DOSBox, started headless on a scratch folder mounted as
-C:, that CALLs a batch file of the test's own and exits. The clock is
+Each session is one DOSBox, started headless on a scratch folder mounted
+as C:, that CALLs a batch file of the test's own and exits: run_session
+runs many commands in one, since a DOSBox start takes seconds; run and
+run_clockshift run one command in one and return the record the POSIX and
+Wine runners return. The clock is
 pinned with libfaketime on DOSBox, which reads the host's local time once,
 at its start (TZ=UTC0 on the host, so the pinned text is DOS's time).
 Exit codes are read as batch files read them: CODE.BAT, an "if errorlevel"
@@ -22,6 +25,7 @@ import tempfile
 
 import programs
 from harness import Target, inside, preload
+from runs import Run
 from sandbox import NAMESPACE, clockshift_sandbox
 
 def _services():
@@ -79,7 +83,7 @@ def batch(lines):
 
 
 @dataclasses.dataclass
-class Run:
+class Session:
     folder: str
     files: dict  # every file DOSBox left, by its upper-case name
 
@@ -108,8 +112,8 @@ class Run:
         return lines
 
 
-def run(lines, fake, files=None, programs=True, tz=None, timeout=60):
-    """Runs the batch lines in DOSBox with the clock at fake (DOS's local
+def run_session(lines, fake, files=None, programs=True, tz=None, timeout=60):
+    """Runs the batch lines in one DOSBox session with the clock at fake (DOS's local
     time, "YYYY-MM-DD hh:mm:ss"); tz: the tools' TZ, as SET TZ= gives it
     to them, which DOS leaves unset when None; files: more files for C:, by
     name (bytes, or the path of a file to copy). With programs False the
@@ -159,7 +163,7 @@ def _run_on(drive, sandbox, lines, fake, files, programs, timeout):
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 found[os.path.relpath(path, drive).upper()] = f.read()
-    return Run(drive, found)
+    return Session(drive, found)
 
 
 def requests(result):
@@ -173,3 +177,28 @@ def requests(result):
         else:
             found.append(("time", cx >> 8, cx & 0xFF, dx >> 8, dx & 0xFF))
     return found
+
+
+def run(command_line, fake, tz=None, files=None):
+    """Runs one command line in a DOSBox session of its own, as the POSIX
+    and Wine runners run one: standard output to a file, the screen read
+    back, where DOS shows standard error too (each row a line)."""
+    session = run_session(["SCREEN 50", f"{command_line} > OUT.TXT", CODE, "SCREEN SCREEN.TXT"],
+                          fake, files=files, tz=tz)
+    return Run(session.codes[0], session.screen(joined=True), session.files.get("OUT.TXT", b""))
+
+
+# RECORD's switches: it records every request, refuses every date, or
+# refuses every time.
+_RECORD = {None: "RECORD", "date": "RECORD R", "time": "RECORD T"}
+
+
+def run_clockshift(args, fake, tz=None, refuse=None):
+    """Runs clockshi.com as run runs a command, with RECORD.COM answering
+    DOS's set date and set time in its place (refuse: "date" or "time" to
+    refuse those): the run's requests are the ones RECORD kept."""
+    command = " ".join(["clockshi", *args]) + " > OUT.TXT"
+    session = run_session([_RECORD[refuse], "SCREEN 50", command, CODE, "RECORD D > REC.TXT",
+                           "SCREEN SCREEN.TXT"], fake, tz=tz)
+    return Run(session.codes[0], session.screen(joined=True), session.files["OUT.TXT"],
+               requests=requests(session))

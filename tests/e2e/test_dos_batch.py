@@ -14,9 +14,9 @@ EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 def example(name, fake, programs=True, extra=(), files=None, before=()):
     """Runs a DOS example, as shipped, and returns what it said on the
     screen: its last line that is not the prompt's."""
-    result = dos.run([*before, "SCREEN 50", f"CALL {name}", *extra, "SCREEN SCREEN.TXT"], fake,
-                     files={name: os.path.join(EXAMPLES, name), **(files or {})},
-                     programs=programs)
+    result = dos.run_session([*before, "SCREEN 50", f"CALL {name}", *extra, "SCREEN SCREEN.TXT"], fake,
+                             files={name: os.path.join(EXAMPLES, name), **(files or {})},
+                             programs=programs)
     return result, [row for row in result.screen() if row]
 
 

@@ -18,31 +18,29 @@ class Clockshift(unittest.TestCase):
                 ("-1", "2026-06-01 00:30:30", "GMT0", [("date", 2026, 5, 31), ("time", 23, 30)]),
                 ("+25", "2028-02-28 00:00:30", "GMT0", [("date", 2028, 2, 29), ("time", 1, 0)])):
             with self.subTest(hours=hours, fake=fake):
-                result = dos.run(["RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
-                                  "RECORD D > REC.TXT"], fake, tz=tz)
-                got = requests(result)
+                result = dos.run_clockshift([hours], fake, tz=tz)
+                got = result.requests
                 self.assertEqual(len(got), 2, got)
                 self.assertEqual(got[0], wanted[0])
                 self.assertEqual(got[1][:3], wanted[1])
                 self.assertIn(got[1][3:], ((29, 0), (30, 0)))  # hundredths cleared
-                self.assertEqual(result.codes, [int(hours) & 0xFF])
-                shown = result.text("SHIFT.TXT")
+                self.assertEqual(result.code, int(hours) & 0xFF)
+                shown = result.stdout.decode("latin-1")
                 self.assertTrue(shown.startswith("\r\nCLOCKSHI version 1.0 compiled Jun 16 1991\r\n"),
                                 shown)
                 self.assertIn("\r\nCurrent:  ", shown)
 
     def test_a_refused_time_after_an_accepted_date_is_reported(self):
-        result = dos.run(["RECORD T", "SCREEN 50", "clockshi 1 > SHIFT.TXT", CODE,
-                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
-        self.assertEqual(result.codes, [0])
-        self.assertEqual([r[0] for r in requests(result)], ["date", "time"])
+        result = dos.run_clockshift(["1"], TUESDAY_1015, refuse="time")
+        self.assertEqual(result.code, 0)
+        self.assertEqual([r[0] for r in result.requests], ["date", "time"])
         self.assertIn("clockshift: the system clock was not changed: DOS refused the time, "
-                      "after it took the date", result.screen(joined=True))
-        self.assertNotIn(b"Adjusted:", result.files["SHIFT.TXT"])
+                      "after it took the date", result.screen)
+        self.assertNotIn(b"Adjusted:", result.stdout)
 
     def test_a_refusal_goes_to_standard_error_never_to_the_file(self):
-        result = dos.run(["SCREEN 50", "clockshi 1.5 > OUT.TXT", CODE, "clockshi /? > HELP.TXT",
-                          CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        result = dos.run_session(["SCREEN 50", "clockshi 1.5 > OUT.TXT", CODE, "clockshi /? > HELP.TXT",
+                                  CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [0, 0])
         refused = "clockshift: the system clock was not changed: 1.5 is not a whole number of hours"
         self.assertIn(refused, result.screen(joined=True))
@@ -63,18 +61,17 @@ class Clockshift(unittest.TestCase):
                 ("GMT0", "256", "2026-12-22 10:15:30", 0,
                  [("date", 2027, 1, 2), ("time", 2, 15)])):
             with self.subTest(tz=tz, hours=hours):
-                result = dos.run(["RECORD", f"clockshi {hours} > SHIFT.TXT", CODE,
-                                  "RECORD D > REC.TXT"], fake, tz=tz)
-                got = requests(result)
+                result = dos.run_clockshift([hours], fake, tz=tz)
+                got = result.requests
                 self.assertEqual(len(got), 2, got)
                 self.assertEqual((got[0], got[1][:3]), tuple(wanted))
-                self.assertEqual(result.codes, [code])
+                self.assertEqual(result.code, code)
 
     def test_refusals_leave_the_clock_alone(self):
         refused = "clockshift: the system clock was not changed: "
-        result = dos.run(["RECORD R", "SCREEN 50", "clockshi 1.5", CODE, "clockshi /?", CODE,
-                          "clockshi 70000", CODE, "clockshi", CODE, "clockshi 2", CODE,
-                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        result = dos.run_session(["RECORD R", "SCREEN 50", "clockshi 1.5", CODE, "clockshi /?", CODE,
+                                  "clockshi 70000", CODE, "clockshi", CODE, "clockshi 2", CODE,
+                                  "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [0, 0, 0, 0, 0])
         screen = result.screen()
         self.assertIn(refused + "1.5 is not a whole number of hours", "".join(screen))

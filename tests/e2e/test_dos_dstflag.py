@@ -15,7 +15,7 @@ class Dstflag(unittest.TestCase):
                 ("2026-10-24", 1, "Daylight Savings Time is in effect (Errorlevel=1)"),
                 ("2026-10-25", 0, "Standard Time is in effect (Errorlevel=0)")):
             with self.subTest(day=day):
-                result = dos.run(["dstflag", CODE, "SCREEN SCREEN.TXT"], f"{day} 12:00:00")
+                result = dos.run_session(["dstflag", CODE, "SCREEN SCREEN.TXT"], f"{day} 12:00:00")
                 self.assertEqual(result.codes, [answer])
                 self.assertIn(line, result.screen())
 

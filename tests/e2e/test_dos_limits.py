@@ -24,7 +24,7 @@ class LittleMemory(unittest.TestCase):
                       "sundial /Q /H", CODE, f"MEM > S{kb}.TXT",
                       "dstflag > NUL", CODE, f"MEM > D{kb}.TXT",
                       f"clockshi 0 > C{kb}.TXT", CODE, f"MEM > K{kb}.TXT", "LOADFIX -F > NUL"]
-        result = dos.run(lines + ["sundial /Q /H", CODE, "SCREEN SCREEN.TXT"], JULY_1015)
+        result = dos.run_session(lines + ["sundial /Q /H", CODE, "SCREEN SCREEN.TXT"], JULY_1015)
         codes = result.codes
         self.assertEqual(len(codes), 3 * len(LOADFIX_KB) + 1, codes)
         self.assertEqual(codes[-1], 10)  # and the next program runs as ever
@@ -57,7 +57,7 @@ class LittleMemory(unittest.TestCase):
         for kb in kbs:
             lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT", f"sunweek /L A/4 > W{kb}.TXT",
                       CODE, f"MEM > W{kb}M.TXT", "LOADFIX -F > NUL"]
-        result = dos.run(lines + ["SCREEN SCREEN.TXT"], JULY_1015)
+        result = dos.run_session(lines + ["SCREEN SCREEN.TXT"], JULY_1015)
         self.assertEqual(len(result.codes), len(kbs), result.codes)
         listed = b"".join(f"{day}\t00:00\t23:59\t4\t1\r\n".encode()
                           for day in ("Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"))
@@ -80,9 +80,9 @@ class PastTheLastYear(unittest.TestCase):
         past = "cannot read the system clock: its date is past 2099, where the tools' c"
         for fake in ("2100-01-01 00:00:00", "2107-12-31 12:00:00"):
             with self.subTest(fake=fake):
-                result = dos.run(["RECORD", "SCREEN 50", "sundial /Q /W", CODE, "dstflag", CODE,
-                                  "clockshi 1", CODE, "RECORD D > REC.TXT",
-                                  "SCREEN SCREEN.TXT"], fake)
+                result = dos.run_session(["RECORD", "SCREEN 50", "sundial /Q /W", CODE, "dstflag",
+                                          CODE, "clockshi 1", CODE, "RECORD D > REC.TXT",
+                                          "SCREEN SCREEN.TXT"], fake)
                 self.assertEqual(result.codes, [255, 255, 0])
                 screen = result.screen()
                 self.assertIn("sundial: " + past, screen)

@@ -31,7 +31,7 @@ class Kinds(unittest.TestCase):
                 lines = ["SCREEN 50"]
                 for switch, _, _, _ in cases:
                     lines += [f"sundial {switch}", CODE]
-                result = dos.run(lines + ["SCREEN SCREEN.TXT"], fake)
+                result = dos.run_session(lines + ["SCREEN SCREEN.TXT"], fake)
                 self.assertEqual(result.codes, [code for _, _, code, _ in cases])
                 for _, _, _, line in cases:
                     self.assertIn(line.decode().rstrip("\r\n"), result.screen())
@@ -39,11 +39,11 @@ class Kinds(unittest.TestCase):
     def test_range_windows(self):
         for fake, level in WORKING_HOURS_CASES:
             with self.subTest(fake=fake):
-                result = dos.run(["sundial /Q /R WK:0800-1700 WN/2", CODE,
-                                  "sundial /q /r m#w#f:0900-1200/5 A/7", CODE], fake)
+                result = dos.run_session(["sundial /Q /R WK:0800-1700 WN/2", CODE,
+                                          "sundial /q /r m#w#f:0900-1200/5 A/7", CODE], fake)
                 self.assertEqual(result.codes[0], level)
-        result = dos.run(["sundial /Q /R M#W#F:0900-1200/5", CODE,
-                          'sundial /Q /R "X Y" A/9', CODE], "2026-12-23 12:00:00")
+        result = dos.run_session(["sundial /Q /R M#W#F:0900-1200/5", CODE,
+                                  'sundial /Q /R "X Y" A/9', CODE], "2026-12-23 12:00:00")
         self.assertEqual(result.codes, [5, 255])
 
     def test_set_tz_reaches_the_tools(self):
@@ -52,7 +52,7 @@ class Kinds(unittest.TestCase):
         lines = []
         for tz in ("", "UTC0", "JST-9", "EST5EDT"):
             lines += [f"SET TZ={tz}" if tz else "SET TZ=", "sundial /Q /H", CODE]
-        result = dos.run(lines, "2031-04-06 02:30:00")
+        result = dos.run_session(lines, "2031-04-06 02:30:00")
         self.assertEqual(result.codes, [1, 2, 2, 1])
 
 
@@ -63,23 +63,23 @@ class Midnight(unittest.TestCase):
         # First read: 12-22 23:59:59.99; then 12-23 and 00:00:00.05.
         for switch, code in (("/D", 23), ("/H", 0)):
             with self.subTest(switch=switch):
-                result = dos.run(["RECORD M", f"sundial /Q {switch}", CODE], TUESDAY_1015)
+                result = dos.run_session(["RECORD M", f"sundial /Q {switch}", CODE], TUESDAY_1015)
                 self.assertEqual(result.codes, [code])
 
 
 class Console(unittest.TestCase):
     def test_the_name_comes_from_the_path(self):
-        result = dos.run(["SCREEN 50", "T\\longerna /H", "SET PATH=C:\\T", "longerna /H",
-                          "sundial /H", "SCREEN SCREEN.TXT"], TUESDAY_1015,
-                         files={"T/LONGERNA.COM": dos.PROGRAMS["SUNDIAL.COM"]})
+        result = dos.run_session(["SCREEN 50", "T\\longerna /H", "SET PATH=C:\\T", "longerna /H",
+                                  "sundial /H", "SCREEN SCREEN.TXT"], TUESDAY_1015,
+                                 files={"T/LONGERNA.COM": dos.PROGRAMS["SUNDIAL.COM"]})
         screen = result.screen()
         self.assertEqual(screen.count(banner_line("sundial", "LONGERNA").decode()), 2)
         self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen)
 
     def test_console_text_bypasses_standard_output(self):
-        result = dos.run(["RECORD", "SCREEN 50", "sundial /H > OUT.TXT", CODE,
-                          "dstflag > FLAG.TXT", "clockshi 0 > SHIFT.TXT", "SCREEN SCREEN.TXT"],
-                         TUESDAY_1015)
+        result = dos.run_session(["RECORD", "SCREEN 50", "sundial /H > OUT.TXT", CODE,
+                                  "dstflag > FLAG.TXT", "clockshi 0 > SHIFT.TXT", "SCREEN SCREEN.TXT"],
+                                 TUESDAY_1015)
         self.assertEqual((result.files["OUT.TXT"], result.files["FLAG.TXT"]), (b"", b""))
         self.assertEqual(result.codes, [10])
         self.assertIn("Hour of day (0-23): 10", result.screen())
@@ -92,8 +92,8 @@ class Console(unittest.TestCase):
 class HelpScreen(unittest.TestCase):
     def test_waits_for_exactly_two_keys_an_arrow_being_one(self):
         # Up arrow (scan code 48h, no character), then "a" twice.
-        result = dos.run(["SCREEN 50", "KEYS 4800 1E61 1E61", "sundial", CODE,
-                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        result = dos.run_session(["SCREEN 50", "KEYS 4800 1E61 1E61", "sundial", CODE,
+                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [255])
         self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
         screen = result.screen()
@@ -107,30 +107,30 @@ class HelpScreen(unittest.TestCase):
         # NUL, a device that is no console: the keys come from the keyboard.
         for command in ("sundial", "sundial < NUL"):
             with self.subTest(command=command):
-                result = dos.run(["SCREEN 50", "KEYS 0000 1E61 1E61", command, CODE,
-                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+                result = dos.run_session(["SCREEN 50", "KEYS 0000 1E61 1E61", command, CODE,
+                                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
                 self.assertEqual(result.codes, [255])
                 self.assertEqual(result.screen()[-1], "Press any key for help....")
                 self.assertEqual(result.text("LEFT.TXT"), "keys left 02\r\n")
 
     def test_redirected_input_still_takes_two_keys_from_the_keyboard(self):
-        result = dos.run(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial < NUL", CODE,
-                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        result = dos.run_session(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial < NUL", CODE,
+                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [255])
         self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
         self.assertEqual(result.screen()[-1], LAST_PROMPT.decode().strip())
 
     def test_switches_written_together_are_the_first_alone(self):
         # README.TXT's first trap: /Q/H is /Q, no kind: the help, two keys.
-        result = dos.run(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial /Q/H", CODE,
-                          "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        result = dos.run_session(["SCREEN 50", "KEYS 1E61 1E61 1E61", "sundial /Q/H", CODE,
+                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [255])
         self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
         self.assertIn("Usage: sundial {type} [range1  ...]", result.screen())
 
     def test_ctrl_c_at_a_prompt_ends_it_there(self):
-        result = dos.run(["SCREEN 50", "KEYS 2E03 1E61", "sundial", CODE, "SCREEN SCREEN.TXT",
-                          "KEYS > LEFT.TXT"], TUESDAY_1015)
+        result = dos.run_session(["SCREEN 50", "KEYS 2E03 1E61", "sundial", CODE, "SCREEN SCREEN.TXT",
+                                  "KEYS > LEFT.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [255])
         screen = result.screen()
         self.assertEqual(screen[-1], "Press any key for help....")

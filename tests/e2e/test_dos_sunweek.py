@@ -15,7 +15,7 @@ class Sunweek(unittest.TestCase):
         for index, line in enumerate(SUNWEEK_LINES):
             lines += [f"sunweek /L {' '.join(line)} > L{index}.TXT", CODE,
                       f"sunweek {' '.join(line)} > R{index}.TXT", CODE]
-        result = dos.run(lines, TUESDAY_1015)
+        result = dos.run_session(lines, TUESDAY_1015)
         self.assertEqual(len(result.codes), 2 * len(SUNWEEK_LINES))
         for index, line in enumerate(SUNWEEK_LINES):
             with self.subTest(line=line):

@@ -307,10 +307,10 @@ class FreeDosPackage(unittest.TestCase):
             archive.extractall(folder)
         programs = {name[len("BIN/"):]: os.path.join(folder, name)
                     for name in DOS_FILES if name.startswith("BIN/")}
-        result = dos.run(["RECORD", "sundial /Q /Y", dos.CODE, "dstflag", dos.CODE,
-                          "clockshi 1 > SHIFT.TXT", dos.CODE, "RECORD D > REC.TXT",
-                          "sunweek /L A/4 > WEEK.TXT", dos.CODE],
-                         "2040-06-01 12:00:30", files=programs, programs=False)
+        result = dos.run_session(["RECORD", "sundial /Q /Y", dos.CODE, "dstflag", dos.CODE,
+                                  "clockshi 1 > SHIFT.TXT", dos.CODE, "RECORD D > REC.TXT",
+                                  "sunweek /L A/4 > WEEK.TXT", dos.CODE],
+                                 "2040-06-01 12:00:30", files=programs, programs=False)
         self.assertEqual(result.codes, [140, 1, 1, 0])
         self.assertEqual(result.files["WEEK.TXT"].split(b"\r\n")[0], b"Sun\t00:00\t23:59\t4\t1")
         self.assertIn(b"Adjusted: 06/01/2040 13:00:", result.files["SHIFT.TXT"])
