@@ -5,26 +5,25 @@ rendered, one batch file of the archive under Wine, each DOS program under
 DOSBox. Run by tools/package."""
 
 import glob
-import importlib
 import io
 import os
 import subprocess
-import sys
 import tarfile
 import tempfile
 import unittest
 import zipfile
 
-from identity import TOOLS, architectures  # reads no environment
+import dos
+import harness
+import wine
+from identity import TOOLS, architectures
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PACKAGES = os.path.join(ROOT, "build", "packages")
 WORK = os.path.join(PACKAGES, "test")
 
 
-# Set by setUpModule: the modules that read the environment it sets, and
-# what it unpacked.
-harness = wine = dos = None
+# Set by setUpModule: what it unpacked.
 ARCHIVE = ZIP = TOP = DEB = HOST = DOS_ZIP = None
 
 
@@ -34,42 +33,24 @@ def host_multiarch():
 
 
 def setUpModule():
-    """Takes the set-clock stand-in and launch.exe, which the package
-    builds lack, from the builds that made them (tools/package builds
-    them), sets the environment that harness and wine read, unpacks the
-    archive, and starts Wine's prefix."""
-    global harness, wine, dos, ARCHIVE, ZIP, TOP, DEB, HOST, DOS_ZIP  # pylint: disable=global-statement
+    """Checks that the test helpers of the builds, which the package builds
+    lack and tools/package names in the environment, are there; unpacks
+    the archive; and starts Wine's prefix."""
+    global ARCHIVE, ZIP, TOP, DEB, HOST, DOS_ZIP  # pylint: disable=global-statement
     os.makedirs(WORK, exist_ok=True)
-    standin = os.path.join(ROOT, "build", "default", "tests", "libsetclock_standin.so")
-    launch = os.path.join(ROOT, "build", "windows", "tests", "launch.exe")
-    for helper in (standin, launch):
+    for helper in (harness.BUILD.standin_lib, wine.LAUNCH, *dos.HELPERS.values()):
         if not os.path.exists(helper):
             raise AssertionError(f"no {helper}: tools/package builds it")
-    os.environ.update(FAKETIME_LIB=os.path.join("/usr/lib", host_multiarch(), "faketime",
-                                                "libfaketime.so.1"),
-                      STANDIN_LIB=standin, LAUNCH_EXE=launch,
-                      WINE_SCRATCH=os.path.join(WORK, "wine"),
-                      WINEPREFIX=os.path.join(WORK, "wine", "prefix"),
-                      WINE_CLOCKSHIFT_PREFIX=os.path.join(WORK, "wine", "clockshift"))
     ARCHIVE = tempfile.mkdtemp(dir=WORK)
     [ZIP] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-windows-x64.zip"))
     TOP = os.path.basename(ZIP)[:-len(".zip")]
     with zipfile.ZipFile(ZIP) as archive:
         archive.extractall(ARCHIVE)
-    # The DOS build's test helpers, which tools/package builds.
-    helpers = os.path.join(ROOT, "build", "dos", "tests")
-    os.environ.update({f"{name.upper()}_COM": os.path.join(helpers, f"{name}.com")
-                       for name in ("screen", "keys", "record", "level")})
-    os.environ.update(DOS_SCRATCH=os.path.join(WORK, "dosbox"))
     [DOS_ZIP] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-dos.zip"))
-    sys.path.insert(0, os.path.dirname(__file__))
-    harness = importlib.import_module("harness")
-    wine = importlib.import_module("wine")
-    dos = importlib.import_module("dos")
     [DEB] = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))
     # The host's libfaketime, chosen by the host's architecture.
     HOST = harness.Target(faketime_lib=harness.faketime_for(host_multiarch()),
-                          standin_lib=standin)
+                          standin_lib=harness.BUILD.standin_lib)
     subprocess.run(["sh", wine.PREFIX_SCRIPT, "start"], check=True, timeout=180,
                    env=wine.environment())
 
