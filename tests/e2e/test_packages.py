@@ -59,22 +59,19 @@ def tearDownModule():
     subprocess.run(["sh", wine.PREFIX_SCRIPT, "stop"], timeout=60, env=wine.environment())
 
 
-DEB_FILES = {
-    "usr/bin/sundial", "usr/bin/dstflag", "usr/bin/clockshift", "usr/bin/sunweek",
-    "usr/share/man/man1/sundial.1.gz", "usr/share/man/man1/dstflag.1.gz",
-    "usr/share/man/man1/clockshift.1.gz", "usr/share/man/man1/sunweek.1.gz",
-    "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
-    "usr/share/doc/sundial-tools/changelog.gz", "usr/share/doc/sundial-tools/week.html",
-    "usr/share/doc-base/sundial-tools.sundial-tools-week",
-    "usr/share/doc/sundial-tools/examples/greeting.sh",
-    "usr/share/doc/sundial-tools/examples/backup-window.sh",
-    "usr/share/doc/sundial-tools/examples/daylight-note.sh",
-    "usr/share/doc/sundial-tools/examples/office-hours.sh",
-    "usr/share/doc/sundial-tools/examples/clock-forward.sh",
-    "usr/share/doc/sundial-tools/examples/check-line.sh",
-}
-ZIP_FILES = {"sundial.exe", "dstflag.exe", "clockshift.exe", "sunweek.exe", "README.txt",
-             "week.html",
+# Each tool of the table: its program and its manual page, beside the texts.
+DEB_FILES = {*(f"usr/bin/{tool}" for tool in TOOLS),
+             *(f"usr/share/man/man1/{tool}.1.gz" for tool in TOOLS),
+             "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
+             "usr/share/doc/sundial-tools/changelog.gz", "usr/share/doc/sundial-tools/week.html",
+             "usr/share/doc-base/sundial-tools.sundial-tools-week",
+             "usr/share/doc/sundial-tools/examples/greeting.sh",
+             "usr/share/doc/sundial-tools/examples/backup-window.sh",
+             "usr/share/doc/sundial-tools/examples/daylight-note.sh",
+             "usr/share/doc/sundial-tools/examples/office-hours.sh",
+             "usr/share/doc/sundial-tools/examples/clock-forward.sh",
+             "usr/share/doc/sundial-tools/examples/check-line.sh"}
+ZIP_FILES = {*(f"{tool}.exe" for tool in TOOLS), "README.txt", "week.html",
              "LICENSE.txt", "examples/greeting.bat", "examples/backup-window.bat",
              "examples/daylight-note.bat", "examples/levels.bat", "examples/clock-forward.bat",
              "examples/check-line.bat"}
@@ -235,8 +232,7 @@ class WindowsArchive(unittest.TestCase):
         self.assertEqual((result.stdout, result.stderr), (b"Good afternoon\r\n", b""))
 
 
-DOS_FILES = {"APPINFO/SUNDIAL.LSM", "BIN/SUNDIAL.COM", "BIN/DSTFLAG.COM", "BIN/CLOCKSHI.COM",
-             "BIN/SUNWEEK.COM",
+DOS_FILES = {"APPINFO/SUNDIAL.LSM", *(f"BIN/{facts['DOS_NAME']}.COM" for facts in TOOLS.values()),
              "DOC/SUNDIAL/README.TXT", "DOC/SUNDIAL/LICENSE.TXT", "DOC/SUNDIAL/GREETING.BAT",
              "DOC/SUNDIAL/BACKUP.BAT", "DOC/SUNDIAL/DLNOTE.BAT", "DOC/SUNDIAL/CLOCKFWD.BAT"}
 LSM_FIELDS = ("Title", "Version", "Entered-date", "Description", "Keywords", "Author",
