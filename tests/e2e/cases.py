@@ -55,6 +55,20 @@ WORKING_HOURS_CASES = [
 ]
 
 
+# dstflag's lines on the console.
+DSTFLAG_DAYLIGHT = b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n"
+DSTFLAG_STANDARD = b"\r\nStandard Time is in effect (Errorlevel=0)\r\n"
+DSTFLAG_USAGE = (b"\r\nUsage: dstflag\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME is in effect,\r\n"
+                 b"                to 0 if STANDARD TIME is in effect\r\n")
+
+# dstflag's answers: clock, exit code
+DSTFLAG_ANSWER_CASES = [
+    ("1992-04-04 12:00:00", 0), ("1992-04-05 00:30:00", 1),
+    ("1992-10-24 23:59:00", 1), ("1992-10-25 00:00:00", 0),
+    ("2026-12-22 10:15:00", 0), ("2026-07-01 10:15:00", 1),
+]
+
+
 # switch, clock, exit code, result line
 KIND_CASES = [
     ("/T", "2026-12-22 10:44:09", 43, b"Quarter hour of day (1-96): 43\r\n"),

@@ -1,7 +1,7 @@
 """The one driver of a pseudo-terminal: a terminal of the test's own, keys
 typed once a prompt shows, and what the program showed meanwhile. The
 POSIX runs (harness), the Windows runs under Wine (wine) and the
-interactive shell of test_signals all drive their terminals through it."""
+interactive shell of test_posix_signals all drive their terminals through it."""
 
 import fcntl
 import os

@@ -7,7 +7,6 @@ import dos
 from cases import SATURDAY, TUESDAY_1015
 
 
-
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "dos")
 
 

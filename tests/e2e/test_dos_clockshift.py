@@ -8,7 +8,6 @@ from cases import TUESDAY_1015
 from dos import CODE, requests
 
 
-
 class Clockshift(unittest.TestCase):
     def test_the_requests_across_midnight_a_year_end_and_a_leap_day(self):
         # DOS counts time in ticks of 1/18.2 s, so a pinned second may

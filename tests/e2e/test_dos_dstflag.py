@@ -6,7 +6,6 @@ import dos
 from dos import CODE
 
 
-
 class Dstflag(unittest.TestCase):
     def test_both_change_days(self):
         for day, answer, line in (

@@ -7,7 +7,6 @@ import dos
 from dos import CODE, requests
 
 
-
 # LOADFIX keeps that many KB of conventional memory, leaving from 21 KB down
 # to 6 KB free for the programs that follow: DOS gives a .COM all of the
 # block, which then holds less than its segment, and loads none at all

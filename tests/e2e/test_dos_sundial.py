@@ -11,7 +11,6 @@ from dos import CODE
 from identity import LAST_PROMPT, banner_line
 
 
-
 def by_clock(cases):
     """The cases grouped by their clock, each clock a run of its own."""
     groups = collections.defaultdict(list)

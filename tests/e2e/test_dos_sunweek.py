@@ -8,7 +8,6 @@ from cases import SUNWEEK_LINES, TUESDAY_1015, report_before_now, week_list, wee
 from dos import CODE
 
 
-
 class Sunweek(unittest.TestCase):
     def test_each_list_and_report_is_the_posix_one(self):
         lines = []

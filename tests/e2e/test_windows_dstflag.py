@@ -3,8 +3,11 @@
 import unittest
 
 import wine
+from cases import DSTFLAG_ANSWER_CASES as ANSWER_CASES
+from cases import DSTFLAG_DAYLIGHT as DAYLIGHT
+from cases import DSTFLAG_STANDARD as STANDARD
+from cases import DSTFLAG_USAGE as USAGE
 from harness import banner
-from test_dstflag import ANSWER_CASES, DAYLIGHT, STANDARD, USAGE
 from programs import BUILD_PROGRAMS
 
 BANNER = banner("dstflag", b"\r\n")

@@ -2,6 +2,10 @@
 
 import unittest
 
+from cases import DSTFLAG_ANSWER_CASES as ANSWER_CASES
+from cases import DSTFLAG_DAYLIGHT as DAYLIGHT
+from cases import DSTFLAG_STANDARD as STANDARD
+from cases import DSTFLAG_USAGE as USAGE
 from harness import (JUNE_2040, LAST_MINUTE_OF_2099, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET,
                      banner, check_script, run)
 from programs import BUILD_PROGRAMS
@@ -9,20 +13,6 @@ from programs import BUILD_PROGRAMS
 DSTFLAG = BUILD_PROGRAMS["dstflag"]
 
 BANNER = banner("dstflag", b"\r\n")
-DAYLIGHT = b"\r\nDaylight Savings Time is in effect (Errorlevel=1)\r\n"
-STANDARD = b"\r\nStandard Time is in effect (Errorlevel=0)\r\n"
-USAGE = (b"\r\nUsage: dstflag\r\nSets ERRORLEVEL to 1 if DAYLIGHT SAVINGS TIME is in effect,\r\n"
-         b"                to 0 if STANDARD TIME is in effect\r\n")
-
-
-# clock, exit code
-ANSWER_CASES = [
-    ("1992-04-04 12:00:00", 0), ("1992-04-05 00:30:00", 1),
-    ("1992-10-24 23:59:00", 1), ("1992-10-25 00:00:00", 0),
-    ("2026-12-22 10:15:00", 0), ("2026-07-01 10:15:00", 1),
-]
-
-
 class Answer(unittest.TestCase):
     def test_answers_by_the_date_rule(self):
         for fake, code in ANSWER_CASES:

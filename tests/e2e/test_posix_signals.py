@@ -9,9 +9,9 @@ import time
 import unittest
 
 import terminal
+from cases import SUNDIAL_USAGE as USAGE
 from harness import BUILD, preload, run
 from identity import FIRST_PROMPT, LAST_PROMPT
-from test_sundial import USAGE
 from programs import BUILD_PROGRAMS
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
