@@ -15,8 +15,10 @@ if(SUNDIAL_WEB)
   return()
 endif()
 
-set(example_scripts greeting backup-window daylight-note office-hours clock-forward check-line)
-set(example_batch_files greeting backup-window daylight-note levels clock-forward check-line)
+# Every example ships: the sh scripts in the .deb, the cmd batch files in
+# the Windows archive, the COMMAND.COM ones in the FreeDOS package.
+file(GLOB example_scripts ${PROJECT_SOURCE_DIR}/examples/*.sh)
+file(GLOB example_batch_files ${PROJECT_SOURCE_DIR}/examples/*.bat)
 
 if(SUNDIAL_DOS)
   # A FreeDOS package: the programs in BIN, the guide, the license and the
@@ -58,8 +60,6 @@ if(WIN32)
     file(WRITE ${PROJECT_BINARY_DIR}/${stem}.txt "${content}")
     install(FILES ${PROJECT_BINARY_DIR}/${stem}.txt DESTINATION .)
   endforeach()
-  list(TRANSFORM example_batch_files PREPEND ${PROJECT_SOURCE_DIR}/examples/)
-  list(TRANSFORM example_batch_files APPEND .bat)
   install(FILES ${example_batch_files} DESTINATION examples)
   if(SUNDIAL_WEEK_PAGE)
     install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION .)
@@ -69,8 +69,6 @@ endif()
 
 set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/sundial-tools)
 install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-list(TRANSFORM example_scripts PREPEND ${PROJECT_SOURCE_DIR}/examples/)
-list(TRANSFORM example_scripts APPEND .sh)
 install(FILES ${example_scripts} DESTINATION ${docdir}/examples)
 install(FILES README.md DESTINATION ${docdir})
 if(SUNDIAL_WEEK_PAGE)

@@ -59,22 +59,19 @@ def tearDownModule():
     subprocess.run(["sh", wine.PREFIX_SCRIPT, "stop"], timeout=60, env=wine.environment())
 
 
-# Each tool of the table: its program and its manual page, beside the texts.
+# Each tool of the table: its program and its manual page, beside the texts
+# and every example of examples/.
+EXAMPLES = os.path.join(ROOT, "examples")
 DEB_FILES = {*(f"usr/bin/{tool}" for tool in TOOLS),
              *(f"usr/share/man/man1/{tool}.1.gz" for tool in TOOLS),
              "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
              "usr/share/doc/sundial-tools/changelog.gz", "usr/share/doc/sundial-tools/week.html",
              "usr/share/doc-base/sundial-tools.sundial-tools-week",
-             "usr/share/doc/sundial-tools/examples/greeting.sh",
-             "usr/share/doc/sundial-tools/examples/backup-window.sh",
-             "usr/share/doc/sundial-tools/examples/daylight-note.sh",
-             "usr/share/doc/sundial-tools/examples/office-hours.sh",
-             "usr/share/doc/sundial-tools/examples/clock-forward.sh",
-             "usr/share/doc/sundial-tools/examples/check-line.sh"}
-ZIP_FILES = {*(f"{tool}.exe" for tool in TOOLS), "README.txt", "week.html",
-             "LICENSE.txt", "examples/greeting.bat", "examples/backup-window.bat",
-             "examples/daylight-note.bat", "examples/levels.bat", "examples/clock-forward.bat",
-             "examples/check-line.bat"}
+             *(f"usr/share/doc/sundial-tools/examples/{os.path.basename(script)}"
+               for script in glob.glob(os.path.join(EXAMPLES, "*.sh")))}
+ZIP_FILES = {*(f"{tool}.exe" for tool in TOOLS), "README.txt", "LICENSE.txt", "week.html",
+             *(f"examples/{os.path.basename(batch)}"
+               for batch in glob.glob(os.path.join(EXAMPLES, "*.bat")))}
 
 
 def field(deb, name):
@@ -233,8 +230,9 @@ class WindowsArchive(unittest.TestCase):
 
 
 DOS_FILES = {"APPINFO/SUNDIAL.LSM", *(f"BIN/{facts['DOS_NAME']}.COM" for facts in TOOLS.values()),
-             "DOC/SUNDIAL/README.TXT", "DOC/SUNDIAL/LICENSE.TXT", "DOC/SUNDIAL/GREETING.BAT",
-             "DOC/SUNDIAL/BACKUP.BAT", "DOC/SUNDIAL/DLNOTE.BAT", "DOC/SUNDIAL/CLOCKFWD.BAT"}
+             "DOC/SUNDIAL/README.TXT", "DOC/SUNDIAL/LICENSE.TXT",
+             *(f"DOC/SUNDIAL/{os.path.basename(batch)}"
+               for batch in glob.glob(os.path.join(EXAMPLES, "dos", "*.BAT")))}
 LSM_FIELDS = ("Title", "Version", "Entered-date", "Description", "Keywords", "Author",
               "Maintained-by", "Platforms", "Copying-policy")
 
