@@ -13,6 +13,7 @@ import time
 import unittest
 
 from harness import BUILD, Pinned, environment, run, run_clockshift
+from identity import project_version
 from programs import BUILD_PROGRAMS
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
@@ -94,6 +95,14 @@ def recipe_zones():
     if not zones:
         raise AssertionError("README.md has no table of zones")
     return zones
+
+
+class ReleaseNames(unittest.TestCase):
+    def test_the_readme_names_the_artifacts_of_this_version(self):
+        with open(os.path.join(TOP, "README.md")) as f:
+            named = re.findall(r"sundial-tools[-_]([0-9][0-9.]*[0-9])[-_]", f.read())
+        self.assertGreater(len(named), 5)
+        self.assertEqual(set(named), {project_version()})
 
 
 class Zone:
