@@ -17,10 +17,9 @@ find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 # stand-in is a library of the host's, loaded into DOSBox.
 include(host-standin.cmake)
 foreach(suite sundial dstflag clockshift sunweek batch limits)
-  add_test(NAME e2e_dos_${suite}
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_dos_${suite}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
-  set_tests_properties(e2e_dos_${suite} PROPERTIES ENVIRONMENT
-    "${program_environment};SCREEN_COM=$<TARGET_FILE:screen>;KEYS_COM=$<TARGET_FILE:keys>;RECORD_COM=$<TARGET_FILE:record>;LEVEL_COM=$<TARGET_FILE:level>;DOSBOX=${DOSBOX};FAKETIME_LIB=${FAKETIME_LIB};DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox;STANDIN_LIB=${standin};PYTHONDONTWRITEBYTECODE=1")
+  add_e2e_suite(dos_${suite} ENVIRONMENT ${program_environment} SCREEN_COM=$<TARGET_FILE:screen>
+    KEYS_COM=$<TARGET_FILE:keys> RECORD_COM=$<TARGET_FILE:record> LEVEL_COM=$<TARGET_FILE:level>
+    DOSBOX=${DOSBOX} FAKETIME_LIB=${FAKETIME_LIB} DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox
+    STANDIN_LIB=${standin})
 endforeach()
 

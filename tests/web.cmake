@@ -6,9 +6,6 @@ find_program(CHROMIUM chromium REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(FIREFOX firefox-esr REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 foreach(browser chromium firefox)
   string(TOUPPER ${browser} program)
-  add_test(NAME e2e_web_${browser}
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_web
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
-  set_tests_properties(e2e_web_${browser} PROPERTIES ENVIRONMENT
-    "WEEK_PAGE=${PROJECT_BINARY_DIR}/week.html;BROWSER=${browser};BROWSER_PROGRAM=${${program}};NODE=${NODE};PYTHONDONTWRITEBYTECODE=1")
+  add_e2e_suite(web_${browser} MODULE test_web ENVIRONMENT WEEK_PAGE=${PROJECT_BINARY_DIR}/week.html
+    BROWSER=${browser} BROWSER_PROGRAM=${${program}} NODE=${NODE})
 endforeach()

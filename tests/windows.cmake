@@ -23,11 +23,11 @@ target_link_libraries(version_reader PRIVATE version)
 include(host-standin.cmake)
 
 foreach(suite sundial dstflag clockshift sunweek batch version japanese)
-  add_test(NAME e2e_windows_${suite}
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v test_windows_${suite}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
-  set_tests_properties(e2e_windows_${suite} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT
-    "${wine_environment};${program_environment};LAUNCH_EXE=$<TARGET_FILE:launch>;VERSION_READER_EXE=$<TARGET_FILE:version_reader>;FAKETIME_LIB=${FAKETIME_LIB};STANDIN_LIB=${standin};WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine;WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}")
+  add_e2e_suite(windows_${suite} ENVIRONMENT ${wine_environment} ${program_environment}
+    LAUNCH_EXE=$<TARGET_FILE:launch> VERSION_READER_EXE=$<TARGET_FILE:version_reader>
+    FAKETIME_LIB=${FAKETIME_LIB} STANDIN_LIB=${standin} WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine
+    WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}
+    PROPERTIES FIXTURES_REQUIRED wine)
 endforeach()
 # A second prefix started as the same user slows the first one's runs, so
 # the code page 932 suite, which has a prefix of its own, runs last.
