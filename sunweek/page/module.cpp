@@ -60,8 +60,8 @@ std::uint32_t packed(const sunweek::Answer& answer) {
            (answer.illegal ? 1U : 0U) << 24U;
 }
 
+// With line.read false, so that answerAt reads the line itself.
 void readAnswers() {
-    line.read = false;
     for (int minute = 0; minute < sunweek::minutesPerWeek; ++minute) {
         line.answers[minute] = sunweek::answerAt(weekLine(), minute);
         line.packed[minute] = packed(line.answers[minute]);
@@ -78,11 +78,12 @@ PAGE_EXPORT(lineCapacity) std::size_t pageLineCapacity() { return lineCapacity; 
 // as sundial does: upper-cased, switches skipped. 0 when it holds none,
 // -1 when it holds more than the report reads.
 PAGE_EXPORT(readLine) int readLine() {
-    line.read = false;
+    line.read = false;  // the answers are the line before's
     splitLine();
     sundial::scanArguments(line.count, line.arguments);
     const int ranges = sunweek::rangeCount(weekLine());
-    if (ranges > sunweek::rangeCapacity || ranges == 0) return ranges > 0 ? -1 : 0;
+    if (ranges == 0) return 0;
+    if (ranges > sunweek::rangeCapacity) return -1;
     readAnswers();
     return sunweek::readWeek(weekLine()) ? ranges : 0;
 }

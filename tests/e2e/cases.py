@@ -117,18 +117,21 @@ SUNDIAL_USAGE = (b"\r\nUsage: sundial {type} [range1  ...]\r\n"
 _WEEKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weeks")
 
 
+def _week_file(index, suffix):
+    with open(os.path.join(_WEEKS, f"{index}.{suffix}"), "rb") as f:
+        return f.read()
+
+
 def week_list(index):
     """sunweek /L's list for SUNWEEK_LINES[index], LF-ended, as the POSIX
     suite checks it against sundial."""
-    with open(os.path.join(_WEEKS, f"{index}.tsv"), "rb") as f:
-        return f.read()
+    return _week_file(index, "tsv")
 
 
 def week_report(index):
     """sunweek's report for SUNWEEK_LINES[index] up to its "Now", LF-ended,
     as the POSIX suite checks it against the list."""
-    with open(os.path.join(_WEEKS, f"{index}.report"), "rb") as f:
-        return f.read()
+    return _week_file(index, "report")
 
 
 def report_before_now(report):

@@ -1,8 +1,7 @@
 """The programs under test, one path for each tool of cmake/tools.tsv, on
 one platform: the build's, which every platform's suites get from CMake as
-<TOOL>_PROGRAM (SUNDIAL_PROGRAM, ...), or a package's, found in the folder
-it was unpacked to. The runners take them from here, and the package tests
-hand theirs over instead."""
+<TOOL>_PROGRAM (SUNDIAL_PROGRAM, ...). The runners take them from here
+unless given others, as the package tests give theirs."""
 
 import os
 
@@ -16,11 +15,6 @@ def of_build():
 
 # The build's programs, which the runners take unless given others.
 BUILD_PROGRAMS = of_build()
-
-
-def in_folder(folder, file_name):
-    """The programs of a package: file_name gives each tool's file in folder."""
-    return {tool: os.path.join(folder, file_name(tool)) for tool in TOOLS}
 
 
 def by_dos_name(programs):

@@ -167,9 +167,8 @@ class ZoneRecipe(unittest.TestCase):
                     now = in_zone(tz, before)
                     later = datetime.datetime(*now[:6]) + datetime.timedelta(hours=2)
                     done = run_clockshift(["2"], fake=Pinned(before), tz=tz)
-                    requests = done.requests
                     self.assertEqual((done.code, done.stderr), (2, b""))
-                    self.assertEqual([reading(in_zone(tz, s)) for s, _ in requests],
+                    self.assertEqual([reading(in_zone(tz, s)) for s, _ in done.requests],
                                      [later.strftime("%m/%d/%Y %H:%M:%S")])
                     self.assertTrue(done.stdout.endswith(
                         f"Current:  {reading(now)}\nAdjusted: {later:%m/%d/%Y %H:%M:%S}\n"

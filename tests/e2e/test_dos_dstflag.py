@@ -3,7 +3,6 @@
 import unittest
 
 import dos
-from dos import CODE
 
 
 class Dstflag(unittest.TestCase):
@@ -14,9 +13,9 @@ class Dstflag(unittest.TestCase):
                 ("2026-10-24", 1, "Daylight Savings Time is in effect (Errorlevel=1)"),
                 ("2026-10-25", 0, "Standard Time is in effect (Errorlevel=0)")):
             with self.subTest(day=day):
-                result = dos.run_session(["dstflag", CODE, "SCREEN SCREEN.TXT"], f"{day} 12:00:00")
-                self.assertEqual(result.codes, [answer])
-                self.assertIn(line, result.screen())
+                result = dos.run("dstflag", f"{day} 12:00:00")
+                self.assertEqual(result.code, answer)
+                self.assertIn(line, result.screen)
 
 
 if __name__ == "__main__":

@@ -24,19 +24,14 @@ WORK = os.path.join(PACKAGES, "test")
 
 
 # Set by setUpModule: what it unpacked.
-ARCHIVE = ZIP = TOP = DEB = HOST = DOS_ZIP = None
-
-
-def host_multiarch():
-    return subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], check=True,
-                          capture_output=True, text=True).stdout.strip()
+ARCHIVE = ZIP = TOP = DEB = DOS_ZIP = None
 
 
 def setUpModule():
     """Checks that the test helpers of the builds, which the package builds
     lack and tools/package names in the environment, are there; unpacks
     the archive; and starts Wine's prefix."""
-    global ARCHIVE, ZIP, TOP, DEB, HOST, DOS_ZIP  # pylint: disable=global-statement
+    global ARCHIVE, ZIP, TOP, DEB, DOS_ZIP  # pylint: disable=global-statement
     os.makedirs(WORK, exist_ok=True)
     for helper in (harness.BUILD.standin_lib, wine.LAUNCH, *dos.HELPERS.values()):
         if not os.path.exists(helper):
@@ -48,9 +43,6 @@ def setUpModule():
         archive.extractall(ARCHIVE)
     [DOS_ZIP] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-dos.zip"))
     [DEB] = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))
-    # The host's libfaketime, chosen by the host's architecture.
-    HOST = harness.Target(faketime_lib=harness.faketime_for(host_multiarch()),
-                          standin_lib=harness.BUILD.standin_lib)
     subprocess.run(["sh", wine.PREFIX_SCRIPT, "start"], check=True, timeout=180,
                    env=wine.environment())
 
@@ -142,16 +134,14 @@ class DebianPackage(unittest.TestCase):
     def test_each_packaged_tool_runs(self):
         bin_dir = os.path.join(self.root, "usr", "bin")
         result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/H"],
-                             fake="2026-12-22 14:30:00", target=HOST)
+                             fake="2026-12-22 14:30:00")
         self.assertEqual((result.code, result.screen), (14, b""))
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
-                             terminal=False, target=HOST)
+                             terminal=False)
         self.assertEqual(result.code, 1)
         done = harness.run_clockshift(["1"], fake="2026-12-22 10:15:00",
-                                                program=os.path.join(bin_dir, "clockshift"),
-                                                target=HOST)
-        requests = done.requests
-        self.assertEqual((done.code, len(requests)), (1, 1))
+                                      program=os.path.join(bin_dir, "clockshift"))
+        self.assertEqual((done.code, len(done.requests)), (1, 1))
 
     def test_each_page_renders(self):
         for tool in TOOLS:
@@ -200,8 +190,7 @@ class ForeignPackages(unittest.TestCase):
         done = harness.run_clockshift(["1"], fake=harness.JUNE_2040, tz="GMT0",
                                                 program=os.path.join(bin_dir, "clockshift"),
                                                 target=target)
-        requests = done.requests
-        self.assertEqual((done.code, requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
+        self.assertEqual((done.code, done.requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
 
 
 class WindowsArchive(unittest.TestCase):

@@ -75,15 +75,14 @@ class Guard(unittest.TestCase):
 class Shift(unittest.TestCase):
     def check(self, hours, fake, tz, current, adjusted, code):
         done = run_clockshift([hours], fake=fake, tz=tz)
-        requests = done.requests
         self.assertEqual(done.stdout, lines(current, adjusted))
         self.assertEqual(done.stderr, b"")
         self.assertEqual(done.code, code)
-        self.assertEqual(len(requests), 1)
+        self.assertEqual(len(done.requests), 1)
         # The reading was out before the clock moved, the adjusted one only
         # after the clock took it.
         self.assertEqual(done.stdout_at_requests, [len(lines(current, adjusted).split(b"Adjusted")[0])])
-        seconds, nanoseconds = requests[0]
+        seconds, nanoseconds = done.requests[0]
         self.assertEqual(nanoseconds, 0)  # hundredths cleared
         self.assertEqual(wall_clock(seconds, tz), adjusted)
 
@@ -112,14 +111,12 @@ class Shift(unittest.TestCase):
 
     def test_past_2038_on_every_system(self):
         done = run_clockshift(["-1"], fake=JUNE_2040, tz="GMT0")
-        requests = done.requests
         self.assertEqual(done.stdout, lines("06/01/2040 12:00:00", "06/01/2040 11:00:00"))
-        self.assertEqual((done.code, requests), (255, [(JUNE_2040.seconds - 3600, 0)]))
+        self.assertEqual((done.code, done.requests), (255, [(JUNE_2040.seconds - 3600, 0)]))
 
     def test_a_clock_that_cannot_be_read_is_left_alone(self):
         done = run_clockshift(["1"], fake=UNREADABLE, tz="GMT0")
-        requests = done.requests
-        self.assertEqual((done.stdout, done.code, requests), (BANNER, 0, []))
+        self.assertEqual((done.stdout, done.code, done.requests), (BANNER, 0, []))
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: it cannot be "
                          b"read: " + UNREADABLE_REASON + b"\n")
 
@@ -127,8 +124,7 @@ class Shift(unittest.TestCase):
         for args in ([], ["1", "2"]):
             with self.subTest(args=args):
                 done = run_clockshift(args, fake="2026-12-22 10:15:00")
-                requests = done.requests
-                self.assertEqual((done.code, done.stdout, done.stderr, requests),
+                self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))
 
 
@@ -156,16 +152,14 @@ class OutsideTheYears(unittest.TestCase):
         for hours, fake, tz, current, reason in cases:
             with self.subTest(hours=hours, fake=fake):
                 done = run_clockshift([hours], fake=fake, tz=tz)
-                requests = done.requests
                 self.assertEqual(done.stdout, BANNER + f"Current:  {current}\n".encode())
                 self.assertEqual(done.stderr, OUTSIDE + reason + b"\n")
-                self.assertEqual((done.code, requests), (0, []))
+                self.assertEqual((done.code, done.requests), (0, []))
 
     def test_the_last_hour_of_the_years_is_inside(self):
         done = run_clockshift(["1"], fake="2099-12-31 22:30:00", tz="GMT0")
-        requests = done.requests
         self.assertEqual(done.stdout, lines("12/31/2099 22:30:00", "12/31/2099 23:30:00"))
-        self.assertEqual((done.code, len(requests)), (1, 1))
+        self.assertEqual((done.code, len(done.requests)), (1, 1))
 
 
 # Numbers whose low 16 bits would shift the clock by another amount, years
@@ -179,21 +173,19 @@ class HoursBeyond16Bits(unittest.TestCase):
         for hours in HOURS_BEYOND_16_BITS:
             with self.subTest(hours=hours):
                 done = run_clockshift([hours], fake="2026-12-22 10:15:00")
-                requests = done.requests
                 self.assertEqual(done.stdout, BANNER)
                 self.assertEqual(done.stderr, OUTSIDE + hours.encode()
                                  + b" is outside -32768 to 32767 hours\n")
-                self.assertEqual((done.code, requests), (0, []))
+                self.assertEqual((done.code, done.requests), (0, []))
 
     def test_the_ends_of_the_range_still_shift(self):
         for hours, adjusted, code in (("32767", "09/17/2030 17:15:00", 255),
                                       ("-32768", "03/28/2023 02:15:00", 0)):
             with self.subTest(hours=hours):
                 done = run_clockshift([hours], fake="2026-12-22 10:15:00", tz="GMT0")
-                requests = done.requests
                 self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", adjusted))
-                self.assertEqual((done.code, len(requests)), (code, 1))
-                self.assertEqual(wall_clock(requests[0][0], "GMT0"), adjusted)
+                self.assertEqual((done.code, len(done.requests)), (code, 1))
+                self.assertEqual(wall_clock(done.requests[0][0], "GMT0"), adjusted)
 
 
 class NotAShift(unittest.TestCase):
@@ -201,8 +193,7 @@ class NotAShift(unittest.TestCase):
         for switch in ("-h", "-H", "-?", "/?", "/h", "/H", "--help", "--version"):
             with self.subTest(switch=switch):
                 done = run_clockshift([switch], fake="2026-12-22 10:15:00")
-                requests = done.requests
-                self.assertEqual((done.code, done.stdout, done.stderr, requests),
+                self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))
 
     def test_the_quoted_help_switches_pass_zsh(self):
@@ -211,8 +202,7 @@ class NotAShift(unittest.TestCase):
                 script = ["/usr/bin/zsh", "-o", "extendedglob", "-c",
                           f'exec "$0" "$@" {switch}', *BUILD.argv([CLOCKSHIFT])]
                 done = run_clockshift([], fake="2026-12-22 10:15:00", script=script)
-                requests = done.requests
-                self.assertEqual((done.code, done.stdout, done.stderr, requests),
+                self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))
 
     def test_a_typo_is_refused_before_the_clock_is_read(self):
@@ -222,8 +212,7 @@ class NotAShift(unittest.TestCase):
                       " 70000x", "--help2", "/hour"):
             with self.subTest(typed=typed):
                 done = run_clockshift([typed], fake=UNREADABLE)
-                requests = done.requests
-                self.assertEqual((done.code, done.stdout, requests), (0, BANNER, []))
+                self.assertEqual((done.code, done.stdout, done.requests), (0, BANNER, []))
                 self.assertEqual(done.stderr, OUTSIDE + typed.encode()
                                  + b" is not a whole number of hours\n")
 
@@ -231,7 +220,6 @@ class NotAShift(unittest.TestCase):
 class GoldenTexts(unittest.TestCase):
     def test_the_banner_and_the_usage_as_the_design_gives_them(self):
         done = run_clockshift([], fake="2026-12-22 10:15:00")
-        requests = done.requests
         self.assertEqual(done.stdout,
                          b"\nclockshi version 1.0 compiled Jun 16 1991\n"
                          b"Copyright (c) 1991, 1992 the Sundial tools authors.\n"
@@ -245,23 +233,20 @@ class ClosedOutput(unittest.TestCase):
     def test_a_reader_that_has_gone_neither_ends_the_run_nor_hides_the_refusal(self):
         done = run_clockshift(["2"], fake="2026-12-22 10:15:00", refuse_with=1,
                                         stdout_closed=True)
-        requests = done.requests
         self.assertEqual(done.code, 0)
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"Operation not permitted; setting the clock needs administrator rights\n")
-        self.assertEqual(len(requests), 1)
+        self.assertEqual(len(done.requests), 1)
         done = run_clockshift(["2"], fake="2026-12-22 10:15:00", stdout_closed=True)
-        requests = done.requests
-        self.assertEqual((done.code, done.stderr, len(requests)), (2, b"", 1))
+        self.assertEqual((done.code, done.stderr, len(done.requests)), (2, b"", 1))
 
     def test_a_report_that_cannot_be_written_is_said_lost_and_the_shift_stands(self):
         done = run_clockshift(["2"], fake="2026-12-22 10:15:00", tz="GMT0",
                                         stdout_full=True)
-        requests = done.requests
         self.assertEqual(done.code, 2)
         self.assertEqual(done.stderr, b"clockshift: the system clock was changed, but the report "
                          b"of it was lost: standard output could not be written\n")
-        self.assertEqual([wall_clock(seconds, "GMT0") for seconds, _ in requests],
+        self.assertEqual([wall_clock(seconds, "GMT0") for seconds, _ in done.requests],
                          ["12/22/2026 12:15:00"])
 
 
@@ -290,27 +275,23 @@ class ClockForwardExample(unittest.TestCase):
 
     def test_moves_the_clock_through_sudo_and_is_silent(self):
         done = self.run_example("yes")
-        requests = done.requests
         self.assertEqual((done.code, done.stdout, done.stderr), (0, b"", b""))
-        self.assertEqual([wall_clock(seconds, "GMT0") for seconds, _ in requests],
+        self.assertEqual([wall_clock(seconds, "GMT0") for seconds, _ in done.requests],
                          ["12/22/2026 11:15:00"])
 
     def test_a_clockshift_that_is_not_installed_is_not_found(self):
         done = self.run_example("yes", clockshift="/nonexistent/clockshift")
-        requests = done.requests
-        self.assertEqual((done.code, done.stdout, requests), (1, b"", []))
+        self.assertEqual((done.code, done.stdout, done.requests), (1, b"", []))
         self.assertEqual(done.stderr, b"/nonexistent/clockshift not found\n")
 
     def test_tells_a_failure_of_sudo_from_a_shift_of_one_hour(self):
         done = self.run_example("no")
-        requests = done.requests
-        self.assertEqual((done.code, done.stdout, requests), (1, b"", []))
+        self.assertEqual((done.code, done.stdout, done.requests), (1, b"", []))
         self.assertEqual(done.stderr, f"sudo may not run {CLOCKSHIFT}\n".encode())
 
     def test_says_so_when_the_system_refuses(self):
         done = self.run_example("yes", refuse_with=1)
-        requests = done.requests
-        self.assertEqual((done.code, len(requests)), (1, 1))
+        self.assertEqual((done.code, len(done.requests)), (1, 1))
         self.assertTrue(done.stderr.endswith(b"administrator rights\nthe clock was not moved\n"))
 
 
@@ -388,10 +369,9 @@ class ChangeDays(unittest.TestCase):
                 with self.subTest(tz=tz, utc=utc, hours=hours):
                     now = pinned(utc)
                     done = run_clockshift([str(hours)], fake=now, tz=tz)
-                    requests = done.requests
                     current = wall_clock(now.seconds, tz)
                     if isinstance(set_to, tuple):
-                        self.assertEqual((done.code, requests), (0, []))
+                        self.assertEqual((done.code, done.requests), (0, []))
                         self.assertEqual(done.stdout, current_only(current))
                         self.assertEqual(done.stderr, OUTSIDE + set_to[1].encode()
                                          + b" does not exist here: the system's daylight change "
@@ -399,7 +379,7 @@ class ChangeDays(unittest.TestCase):
                         continue
                     self.assertEqual(done.code, hours & 0xFF)
                     self.assertEqual(done.stderr, b"")
-                    self.assertEqual([wall_clock(s, tz, zone_name=True) for s, _ in requests], [set_to])
+                    self.assertEqual([wall_clock(s, tz, zone_name=True) for s, _ in done.requests], [set_to])
                     self.assertEqual(done.stdout, lines(current, set_to.rsplit(" ", 1)[0]))
 
 
@@ -410,20 +390,18 @@ class Refusal(unittest.TestCase):
                               (22, b"Invalid argument")):
             with self.subTest(error=error):
                 done = run_clockshift(["3"], fake="2026-12-22 10:15:00", refuse_with=error)
-                requests = done.requests
                 self.assertEqual(done.code, 0)
                 self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
                 self.assertEqual(done.stderr,
                                  b"clockshift: the system clock was not changed: " + reason + b"\n")
-                self.assertEqual(len(requests), 1)
+                self.assertEqual(len(done.requests), 1)
 
     def test_the_system_itself_refuses_a_process_without_the_right(self):
         # No stand-in here: the real call, made by a process that holds no
         # capabilities (run_clockshift checks that first), must be refused.
         done = run_clockshift(["2"], fake="2026-12-22 10:15:00", stand_in=False)
-        requests = done.requests
         self.assertEqual(done.code, 0)
-        self.assertEqual(requests, [])
+        self.assertEqual(done.requests, [])
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"Operation not permitted; setting the clock needs administrator rights\n")

@@ -44,8 +44,7 @@ class Install(unittest.TestCase):
         self.assertEqual(result.code, 1)
         done = run_clockshift(["1"], fake="2026-12-22 10:15:00",
                                         program=os.path.join(bin_dir, "clockshift"))
-        requests = done.requests
-        self.assertEqual((done.code, len(requests)), (1, 1))
+        self.assertEqual((done.code, len(done.requests)), (1, 1))
         self.assertTrue(done.stdout.startswith(banner("clockshift", b"\n", name="clockshi")))
 
 

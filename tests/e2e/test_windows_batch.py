@@ -93,14 +93,13 @@ class Scripts(unittest.TestCase):
         command = wine.batch_command(script_path("clock-forward.bat"))
         done = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         command=command, wine_path=folder)
-        requests = done.requests
         self.assertEqual(done.code, 1)
         # Refused: the reading before, and no adjusted one.
         self.assertTrue(done.stdout.endswith(b"Current:  12/22/2026 10:15:00\r\n"), done.stdout)
         self.assertNotIn(b"Adjusted:", done.stdout)
         self.assertTrue(done.stderr.endswith(b"administrator rights\r\n"
                                              b"the clock was not moved\r\n"), done.stderr)
-        self.assertEqual(requests, [])
+        self.assertEqual(done.requests, [])
 
     def test_clock_forward_without_clockshift_says_so_and_fails(self):
         nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
@@ -108,8 +107,7 @@ class Scripts(unittest.TestCase):
         done = run_clockshift([], fake=f"{TUESDAY} 10:15:00",
                                         command=command,
                                         wine_path=wine.windows_path(nowhere))
-        requests = done.requests
-        self.assertEqual((done.code, done.stdout, requests), (1, b"", []))
+        self.assertEqual((done.code, done.stdout, done.requests), (1, b"", []))
         self.assertTrue(done.stderr.endswith(b"\r\nclockshift not found\r\n"), done.stderr)
 
 

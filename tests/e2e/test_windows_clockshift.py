@@ -41,15 +41,13 @@ class Refusal(unittest.TestCase):
         for hours, fake, tz, current in cases:
             with self.subTest(hours=hours, fake=fake):
                 done = run_clockshift([hours], fake=fake, tz=tz)
-                requests = done.requests
                 # Text mode: CR LF; no adjusted reading, since none was set.
                 self.assertEqual(done.stdout, current_only(current))
                 self.assertEqual(done.stderr, REFUSED)
-                self.assertEqual((done.code, requests), (0, []))
+                self.assertEqual((done.code, done.requests), (0, []))
 
     def test_outside_the_years_the_clock_is_not_even_tried(self):
         done = run_clockshift(["-1"], fake="1980-01-01 00:30:00", tz="GMT0")
-        requests = done.requests
         self.assertEqual(done.stdout, BANNER + b"Current:  01/01/1980 00:30:00\r\n")
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"the adjusted time is outside 1980 to 2099\r\n")
@@ -79,7 +77,6 @@ class ChangeDays(unittest.TestCase):
         for tz, fake, hours, skipped in CHANGE_DAYS:
             with self.subTest(tz=tz, fake=fake, hours=hours):
                 done = run_clockshift([hours], fake=fake, tz=tz, host_tz=tz)
-                requests = done.requests
                 current = fake[5:7] + "/" + fake[8:10] + "/" + fake[:4] + fake[10:]
                 self.assertEqual(done.stdout, current_only(current))
                 self.assertEqual(done.stderr, REFUSED if skipped is None else
@@ -87,7 +84,7 @@ class ChangeDays(unittest.TestCase):
                                  + skipped.encode()
                                  + b" does not exist here: the system's daylight change skips "
                                  b"it\r\n")
-                self.assertEqual((done.code, requests), (0, []))
+                self.assertEqual((done.code, done.requests), (0, []))
 
 
 class HoursBeyond16Bits(unittest.TestCase):
@@ -95,11 +92,10 @@ class HoursBeyond16Bits(unittest.TestCase):
         for hours in ("32768", "-500000"):
             with self.subTest(hours=hours):
                 done = run_clockshift([hours], fake="2026-12-22 10:15:00")
-                requests = done.requests
                 self.assertEqual(done.stdout, BANNER)
                 self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                                  + hours.encode() + b" is outside -32768 to 32767 hours\r\n")
-                self.assertEqual((done.code, requests), (0, []))
+                self.assertEqual((done.code, done.requests), (0, []))
 
 
 class OnAConsole(unittest.TestCase):
@@ -108,15 +104,13 @@ class OnAConsole(unittest.TestCase):
 
     def test_a_refusal_on_the_console_shows_the_argument_as_typed(self):
         done = run_clockshift(["70000é"], fake="2026-12-22 10:15:00", console=True)
-        requests = done.requests
-        self.assertEqual((done.code, requests), (0, []))
+        self.assertEqual((done.code, done.requests), (0, []))
         self.assertIn("clockshift: the system clock was not changed: 70000é is not a whole "
                       "number of hours".encode(), b"".join(done.screen))
 
     def test_the_lines_go_to_the_file_and_the_refusal_to_the_console(self):
         done = run_clockshift(["1"], fake="2026-12-22 10:15:00", console=True)
-        requests = done.requests
-        self.assertEqual((done.code, requests), (0, []))
+        self.assertEqual((done.code, done.requests), (0, []))
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
         self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.screen))
 
@@ -131,8 +125,7 @@ class OnAConsoleOnly(unittest.TestCase):
         done = run_clockshift([], fake="2026-12-22 10:15:00", console=True,
                                         stdout_on_console=True,
                                         command=wine.windows_path(copy) + " 1 2")
-        requests = done.requests
-        self.assertEqual((done.code, requests), (0, []))
+        self.assertEqual((done.code, done.requests), (0, []))
         self.assertIn("décale version 1.0 compiled Jun 16 1991".encode(), done.screen)
         self.assertIn(b"Usage: d\xc3\xa9cale n", done.screen)
 
@@ -144,8 +137,7 @@ class Usage(unittest.TestCase):
                 command = " ".join([wine.windows_path(BUILD_PROGRAMS["clockshift"]), *args])
                 done = run_clockshift(args, fake="2026-12-22 10:15:00",
                                                 command=command)
-                requests = done.requests
-                self.assertEqual((done.code, done.stdout, done.stderr, requests),
+                self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))
 
 
