@@ -26,8 +26,9 @@ SECTIONS
   __stack_top = ALIGN(__bss_end, 16) + 2048;
   __program_paragraphs = __stack_top / 16;
   ASSERT(__stack_top <= 0xFFF0, "a .COM program must fit one segment")
-  /* What a program that finds too little memory ends with; a tool that
-     ends its refusals otherwise says so at its link (tool_program). */
-  PROVIDE(__no_memory_exit_code = 255);
+  /* What a program ends with when it finds too little memory or a
+     processor before the 386; a tool that ends its refusals otherwise
+     says so at its link (tool_program). */
+  PROVIDE(__refusal_exit_code = 255);
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.got*) *(.rel*) }
 }

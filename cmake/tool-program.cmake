@@ -1,10 +1,10 @@
 # What a tool's program needs beyond its sources on each platform: its
 # identity.h (cmake/tools.cmake) everywhere; on DOS its DOS name from
 # cmake/tools.tsv and the exit code it ends with when
-# DOS gives it too little memory, that of its refusals (REFUSAL_EXIT_CODE,
-# 255 unless given), and, for a program larger than the 12 KB a .COM of
-# these tools may take (PACKED_ON_DOS), its packing; on Windows its
-# version resource.
+# DOS gives it too little memory or the processor is older than the 386,
+# that of its refusals (REFUSAL_EXIT_CODE, 255 unless given), and, for a
+# program larger than the 12 KB a .COM of these tools may take
+# (PACKED_ON_DOS), its packing; on Windows its version resource.
 function(tool_program tool)
   cmake_parse_arguments(PARSE_ARGV 1 tool "PACKED_ON_DOS" "REFUSAL_EXIT_CODE" "")
   target_include_directories(${tool} PRIVATE ${PROJECT_BINARY_DIR}/identity/${tool})
@@ -13,7 +13,7 @@ function(tool_program tool)
     set_target_properties(${tool} PROPERTIES OUTPUT_NAME ${dos_name} SUFFIX .com)
     if(DEFINED tool_REFUSAL_EXIT_CODE)
       target_link_options(${tool} PRIVATE
-                          "LINKER:--defsym=__no_memory_exit_code=${tool_REFUSAL_EXIT_CODE}")
+                          "LINKER:--defsym=__refusal_exit_code=${tool_REFUSAL_EXIT_CODE}")
     endif()
     if(tool_PACKED_ON_DOS)
       pack_dos_program(${tool})
@@ -49,6 +49,10 @@ function(pack_dos_program tool)
     target_link_options(${tool}_unpack PRIVATE ${options})
   endif()
   add_dependencies(${tool} ${tool}_unpack)
+  # Packing follows the link: a new unpacker or packer links the program
+  # again, so that it is packed again.
+  set_property(TARGET ${tool} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${tool}_unpack>
+                                                         ${PROJECT_SOURCE_DIR}/cmake/dos-pack-com.py)
   add_custom_command(TARGET ${tool} POST_BUILD
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/dos-pack-com.py
             $<TARGET_FILE:${tool}_unpack> $<TARGET_FILE:${tool}>

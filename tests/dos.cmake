@@ -6,11 +6,14 @@ foreach(helper screen keys level)
   target_link_libraries(${helper} PRIVATE toolkit)
   set_target_properties(${helper} PROPERTIES SUFFIX .com)
 endforeach()
-# The set-clock recorder stays resident: assembly, with no start-up code.
+# The set-clock recorder and the keyboard macro stay resident: assembly,
+# with no start-up code.
 enable_language(ASM)
-add_executable(record dos/record.S)
-set_target_properties(record PROPERTIES SUFFIX .com LINKER_LANGUAGE C)
-target_include_directories(record PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
+foreach(helper record macro)
+  add_executable(${helper} dos/${helper}.S)
+  set_target_properties(${helper} PROPERTIES SUFFIX .com LINKER_LANGUAGE C)
+  target_include_directories(${helper} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
+endforeach()
 
 find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 # A suite for each tool, the examples and DOS's limits. The set-clock
@@ -18,7 +21,7 @@ find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 include(host-standin.cmake)
 foreach(suite sundial dstflag clockshift sunweek batch limits)
   add_e2e_suite(dos_${suite} ENVIRONMENT ${program_environment} SCREEN_COM=$<TARGET_FILE:screen>
-    KEYS_COM=$<TARGET_FILE:keys> RECORD_COM=$<TARGET_FILE:record> LEVEL_COM=$<TARGET_FILE:level>
+    KEYS_COM=$<TARGET_FILE:keys> RECORD_COM=$<TARGET_FILE:record> MACRO_COM=$<TARGET_FILE:macro> LEVEL_COM=$<TARGET_FILE:level>
     DOSBOX=${DOSBOX} FAKETIME_LIB=${FAKETIME_LIB} DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox
     STANDIN_LIB=${standin})
 endforeach()

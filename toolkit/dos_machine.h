@@ -22,6 +22,7 @@ struct Registers {
 constexpr std::uint8_t dosServices = DOS_SERVICES;
 constexpr std::uint8_t keyboardServices = BIOS_KEYBOARD_SERVICES;
 constexpr std::uint8_t videoServices = BIOS_VIDEO_SERVICES;
+constexpr std::uint8_t multiplexServices = MULTIPLEX_SERVICES;
 
 // AX for a function (in AH) and its subfunction or value (in AL).
 constexpr std::uint16_t function(std::uint8_t number, std::uint8_t value = 0) {
@@ -46,6 +47,7 @@ Registers interrupt(Registers r) {
 
 inline Registers callDos(Registers r) { return interrupt<dosServices>(r); }
 inline Registers callKeyboard(Registers r) { return interrupt<keyboardServices>(r); }
+inline Registers callMultiplex(Registers r) { return interrupt<multiplexServices>(r); }
 
 constexpr std::uint8_t high(std::uint16_t word) { return std::uint8_t(word >> 8U); }
 constexpr std::uint8_t low(std::uint16_t word) { return std::uint8_t(word & 0xFFU); }

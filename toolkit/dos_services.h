@@ -8,9 +8,13 @@
 #define DOS_SERVICES 0x21
 #define BIOS_KEYBOARD_SERVICES 0x16
 #define BIOS_VIDEO_SERVICES 0x10
+#define BIOS_CONTROL_BREAK 0x1B /* called by the BIOS on Ctrl-Break */
+#define DOS_CONTROL_C 0x23      /* called by DOS on Ctrl-C */
+#define MULTIPLEX_SERVICES 0x2F
 
 /* DOS, interrupt 21h. */
 #define DOS_DISPLAY_CHARACTER 0x02
+#define DOS_DISPLAY_STRING 0x09 /* up to a $ */
 #define DOS_READ_KEY_WITHOUT_ECHO 0x08
 #define DOS_SET_VECTOR 0x25
 #define DOS_GET_DATE 0x2A
@@ -26,12 +30,18 @@
 #define DOS_DEVICE_CONTROL 0x44
 #define DOS_RESIZE_BLOCK 0x4A
 #define DOS_TERMINATE 0x4C
+/* Multiplex, interrupt 2Fh: AX gives the whole function. A multitasker
+   (Windows, OS/2, DESQview) takes the rest of the time slice back. */
+#define MULTIPLEX_RELEASE_TIME_SLICE 0x1680
+
 /* What set date and set time answer in AL when they refuse. */
 #define DOS_REFUSED 0xFF
 
-/* What a program says on standard error when DOS gave it too little
-   memory, before any of its own code runs. */
+/* What a program says on standard error, before any of its own code
+   runs, when DOS gave it too little memory, and on a processor before
+   the 386. */
 #define DOS_NOT_ENOUGH_MEMORY "not enough memory\r\n"
+#define DOS_NEEDS_386 "needs a 386 or later\r\n"
 
 /* BIOS keyboard, interrupt 16h. */
 #define BIOS_READ_KEY 0x00

@@ -1,13 +1,8 @@
-// The start-up code of a DOS .COM program. DOS enters it at offset 100h
-// with every segment register at the program's one segment and the stack
-// at the segment's top, which lies past the memory DOS gave when the free
-// block is small: before anything is pushed the stack moves to its place
-// in the program's own memory (cmake/dos-com.ld), the block is checked to
-// hold it and is shrunk to it. Then the uninitialised data is zeroed, the
-// static initialisers run, the environment block and the command tail are
-// read from the program segment prefix, and main runs. The code the
-// compiler makes with -m16 addresses through the 32-bit registers, whose
-// upper halves DOS does not clear.
+// What a DOS .COM program does before main: the entry (dos_entry.S) has
+// checked the block and the processor and moved the stack into the
+// program's own memory; here the uninitialised data is zeroed, the static
+// initialisers run, and the environment block and the command tail are
+// read from the program segment prefix.
 
 #include "dos_start.h"
 
@@ -110,7 +105,7 @@ void endProgram(int code) {
 
 }  // namespace toolkit::dos
 
-// Called from the assembly below: C++ does not let a program call main.
+// Called from the entry (dos_entry.S): C++ does not let a program call main.
 extern "C" {
 int startArgc = 0;
 char** startArgv = nullptr;
@@ -121,46 +116,4 @@ void prepareProgram() {
     startArgc = toolkit::dos::readProcess(startArgv);
 }
 
-// Said by the assembly below, which runs before any C++ may; extern, so
-// that the constants keep their names.
-extern const char notEnoughMemory[];
-extern const std::uint16_t notEnoughMemoryLength;
-const char notEnoughMemory[] = DOS_NOT_ENOUGH_MEMORY;
-const std::uint16_t notEnoughMemoryLength = sizeof notEnoughMemory - 1;
 }
-
-#define START_TEXT(x) #x
-#define START_NUMBER(x) START_TEXT(x)
-
-asm(".section .text.start,\"ax\"\n"
-    ".globl _start\n"
-    "_start:\n"
-    // The block's end (the PSP's word at 02h) less its start: its size in
-    // paragraphs, unsigned.
-    "  movw %cs:2, %ax\n"
-    "  movw %cs, %dx\n"
-    "  subw %dx, %ax\n"
-    "  cmpw $__program_paragraphs, %ax\n"
-    "  jb .Lno_memory\n"
-    // Resize the block: ES is the program's segment.
-    "  movw $__program_paragraphs, %bx\n"
-    "  movb $" START_NUMBER(DOS_RESIZE_BLOCK) ", %ah\n"
-    "  int $" START_NUMBER(DOS_SERVICES) "\n"
-    "  movw $__stack_top, %sp\n"
-    "  movzwl %sp, %esp\n"
-    "  xorl %ebp, %ebp\n"
-    "  calll prepareProgram\n"
-    "  pushl startArgv\n"
-    "  pushl startArgc\n"
-    "  calll main\n"
-    "  pushl %eax\n"
-    "  calll endProgram\n"
-    // Write to standard error, then terminate.
-    ".Lno_memory:\n"
-    "  movb $" START_NUMBER(DOS_WRITE_HANDLE) ", %ah\n"
-    "  movw $2, %bx\n"
-    "  movw notEnoughMemoryLength, %cx\n"
-    "  movw $notEnoughMemory, %dx\n"
-    "  int $" START_NUMBER(DOS_SERVICES) "\n"
-    "  movw $(" START_NUMBER(DOS_TERMINATE) " * 256 + __no_memory_exit_code), %ax\n"
-    "  int $" START_NUMBER(DOS_SERVICES) "\n");

@@ -13,8 +13,10 @@
    The unpacking runs from above the image: the packed bytes are moved up
    to end at the unpacked image's end (plus the margin the packer found,
    so that the output never overtakes the input), the unpacking loop is
-   copied above them, and the image is written over this code. */
-#include "dos_services.h"
+   copied above them, and the image is written over this code.
+   Like the program's own entry, it is 8086 code up to its check of the
+   processor, and the unpacking loop is 8086 code too. */
+#include "dos_refuse.h"
 
         .code16
         .section .text.start, "ax"
@@ -36,7 +38,9 @@ start:
         movw    %cs, %dx
         subw    %dx, %ax
         cmpw    neededParagraphs, %ax
-        jb      noMemory
+        jae     1f
+        refuse  message, messageEnd
+1:      refuse_older_processors
 
         /* The packed image up to end at packedEnd, from its end down,
            since the two places overlap. */
@@ -77,8 +81,10 @@ unpack:
         movsb
         jmp     4f
 2:      lodsw
-        movw    %ax, %cx
-        shrw    $12, %cx
+        movw    %ax, %bx
+        movb    $12, %cl
+        shrw    %cl, %bx
+        movw    %bx, %cx
         addw    $3, %cx
         andw    $0x0FFF, %ax
         incw    %ax
@@ -96,15 +102,6 @@ unpack:
         ret
 unpackEnd:
 
-noMemory:
-        movb    $DOS_WRITE_HANDLE, %ah
-        movw    $2, %bx
-        movw    $(messageEnd - message), %cx
-        movw    $message, %dx
-        int     $DOS_SERVICES
-        /* The program's own exit code for too little memory (tool_program). */
-        movw    $(DOS_TERMINATE * 256 + __no_memory_exit_code), %ax
-        int     $DOS_SERVICES
 
 message:
         .ascii  DOS_NOT_ENOUGH_MEMORY

@@ -16,6 +16,13 @@
 #include "format.h"
 #include "platform.h"
 
+// The key wait's handlers of Ctrl-Break and Ctrl-C (dos_break.S).
+extern "C" {
+void hookBreakKeys();
+void unhookBreakKeys();
+extern volatile std::uint8_t breakPressed;
+}
+
 namespace toolkit::platform {
 namespace {
 
@@ -40,6 +47,7 @@ constexpr std::uint16_t writeHandle = function(DOS_WRITE_HANDLE);
 constexpr std::uint16_t deviceInformation = function(DOS_DEVICE_CONTROL, 0);
 constexpr std::uint16_t readKeyWithoutEcho = function(DOS_READ_KEY_WITHOUT_ECHO);
 constexpr std::uint16_t biosReadKey = function(BIOS_READ_KEY);
+constexpr std::uint16_t biosPeekKey = function(BIOS_PEEK_KEY);
 // What the BIOS keyboard buffer holds for Ctrl-Break: no character, no
 // scan code.
 constexpr std::uint16_t controlBreak = 0x0000;
@@ -122,16 +130,28 @@ char readKeyThroughDos() {
     return key;
 }
 
-// Waits until the keyboard holds a key; true when it is Ctrl-Break, which
-// DOS reads as an ordinary key where it does not check for it (DOSBox).
-// The buffer is read in place: DOSBox drops a Ctrl-Break from it on the
-// BIOS's check for a key (16h/01h) and on the device information of CON
-// (21h/4400h).
-bool nextKeyIsControlBreak() {
-    std::uint16_t head = 0;
-    do head = dos::farWord(BIOS_DATA_SEGMENT, BIOS_KEYBOARD_HEAD);
-    while (head == dos::farWord(BIOS_DATA_SEGMENT, BIOS_KEYBOARD_TAIL));
-    return dos::farWord(BIOS_DATA_SEGMENT, head) == controlBreak;
+// The rest of the time slice back to a multitasker, which cannot tell
+// otherwise that the program only waits; plain DOS ignores it.
+void releaseTimeSlice() { dos::callMultiplex({.ax = MULTIPLEX_RELEASE_TIME_SLICE}); }
+
+// Waits until the keyboard holds a key, asking BIOS each turn, so that a
+// key that a resident program hands over through interrupt 16h counts;
+// false when Ctrl-Break ends the wait: noted by the handler of interrupt
+// 1Bh, or found in the buffer as no character and no scan code.
+bool keyArrives() {
+    for (;;) {
+        if (breakPressed != 0) return false;
+        const Registers peek = callKeyboard({.ax = biosPeekKey});
+        if (!peek.zero) return peek.ax != controlBreak;
+        releaseTimeSlice();
+    }
+}
+
+// A Ctrl-Break that the BIOS also left in the buffer is no key for the
+// next program.
+void discardControlBreak() {
+    const Registers peek = callKeyboard({.ax = biosPeekKey});
+    if (!peek.zero && peek.ax == controlBreak) callKeyboard({.ax = biosReadKey});
 }
 
 // One key from the keyboard itself, never from redirected input. Ctrl-Break
@@ -197,19 +217,22 @@ bool flushOutput() { return !outputLost; }
 
 // Where DOS handles Ctrl-C (interrupt 23h) it ends the program, and a
 // batch file asks whether to end too; where it does not, as DOSBox, the
-// key arrives and ends the program here, as it would have.
+// key arrives and ends the program here, as it would have. Ctrl-Break
+// ends it here everywhere. The handlers stay only while the wait lasts.
 void readOneKey([[maybe_unused]] const char* prompt) {
+    hookBreakKeys();
     char key = '\0';
-    // Looked for before DOS is asked about its input, which would drop it.
-    if (nextKeyIsControlBreak()) {
-        readKeyFromBios(key);
-        dos::endProgram(interruptedExitCode);
+    bool read = keyArrives();
+    if (read) {
+        if (standardInputIsTheConsole())
+            key = readKeyThroughDos();
+        else
+            read = readKeyFromBios(key);
     }
-    if (standardInputIsTheConsole())
-        key = readKeyThroughDos();
-    else if (!readKeyFromBios(key))
-        dos::endProgram(interruptedExitCode);
-    if (key == controlC) dos::endProgram(interruptedExitCode);
+    const bool broken = !read || breakPressed != 0;
+    unhookBreakKeys();
+    if (broken) discardControlBreak();
+    if (broken || key == controlC) dos::endProgram(interruptedExitCode);
 }
 
 // DOS has no signals: a write that fails, fails.

@@ -10,7 +10,8 @@ at its start (TZ=UTC0 on the host, so the pinned text is DOS's time).
 Exit codes are read as batch files read them: CODE.BAT, an "if errorlevel"
 ladder, appends each to CODES.TXT. The screen is read back from text-mode
 video memory by the helper SCREEN.COM, keys are typed into the BIOS
-keyboard buffer by KEYS.COM, LEVEL.COM ends with the errorlevel it is
+keyboard buffer by KEYS.COM or handed over through interrupt 16h by
+MACRO.COM, as keyboard macro programs do, LEVEL.COM ends with the errorlevel it is
 given, and RECORD.COM stays resident to record set
 date and set time in DOSBox's place, which ignores set time. DOSBox keeps
 a clock of its own, but runs, as every clock-setting program does, inside
@@ -44,6 +45,7 @@ PROGRAMS = programs.by_dos_name(programs.BUILD_PROGRAMS)
 HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
            "KEYS.COM": os.environ.get("KEYS_COM", ""),
            "RECORD.COM": os.environ.get("RECORD_COM", ""),
+           "MACRO.COM": os.environ.get("MACRO_COM", ""),
            "LEVEL.COM": os.environ.get("LEVEL_COM", "")}
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
 SCRATCH = os.environ.get("DOS_SCRATCH", tempfile.gettempdir())

@@ -1,6 +1,10 @@
-"""The DOS programs at DOS's limits: too little memory, and a clock past
-the last year the tools' conversions hold."""
+"""The DOS programs at DOS's limits: too little memory, a processor
+before the 386, and a clock past the last year the tools' conversions
+hold."""
 
+import re
+import shutil
+import subprocess
 import unittest
 
 import dos
@@ -71,6 +75,68 @@ class LittleMemory(unittest.TestCase):
                 ways.add(way[(code, said)])
         self.assertEqual(ways, {"ran", "refused", "not loaded"})
         self.assertIn("not enough memory", result.screen())
+
+
+# The first opcode bytes of instructions that the 8086 does not have: the
+# 286's and 386's two-byte ones, the 186's PUSHA to OUTS (and the 386's
+# segment and size prefixes among them), shifts by an immediate count,
+# ENTER and LEAVE.
+NOT_8086 = {0x0F, *range(0x60, 0x70), 0xC0, 0xC1, 0xC8, 0xC9}
+PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}
+NEEDS_386 = b"needs a 386 or later"
+
+
+def instructions(path):
+    """Each instruction of a .COM as objdump decodes it for the 8086: its
+    address, its bytes and its text."""
+    objdump = shutil.which("objdump")
+    if objdump is None:
+        raise AssertionError("objdump is not installed")
+    listing = subprocess.run([objdump, "-D", "-b", "binary", "-m", "i8086", "--adjust-vma=0x100",
+                              path], check=True, capture_output=True, text=True).stdout
+    found = {}
+    for line in listing.splitlines():
+        match = re.match(r"^\s*([0-9a-f]+):\t((?:[0-9a-f]{2} )+)\s*\t?(.*)$", line)
+        if match:
+            found[int(match[1], 16)] = (bytes.fromhex(match[2]), match[3].strip())
+    return found
+
+
+def target(text):
+    match = re.search(r"\b0x([0-9a-f]+)$", text)
+    return int(match[1], 16) if match else None
+
+
+class OlderProcessors(unittest.TestCase):
+    def test_each_program_checks_for_a_386_before_any_later_instruction(self):
+        # DOSBox cannot be an 8086 or a 286: the code from the entry up to
+        # the refusal is read instead, following its jumps. It must be the
+        # 8086's, and must branch past the refusal.
+        self.assertTrue(dos.PROGRAMS)
+        for name, path in dos.PROGRAMS.items():
+            with self.subTest(program=name):
+                with open(path, "rb") as f:
+                    image = f.read()
+                self.assertEqual(image.count(NEEDS_386), 1)
+                text_at = 0x100 + image.index(NEEDS_386)
+                code = instructions(path)
+                at, walked, branches = 0x100, 0, []
+                while at != text_at:
+                    self.assertIn(at, code, f"no instruction at {at:#x}")
+                    raw, text = code[at]
+                    opcode = next(b for b in raw if b not in PREFIXES)
+                    self.assertFalse(opcode in NOT_8086, f"not 8086 code at {at:#x}: {text}")
+                    mnemonic = text.split()[0]
+                    if mnemonic == "jmp" and target(text) is not None:
+                        at = target(text)
+                    else:
+                        if mnemonic.startswith("j"):
+                            branches.append(target(text))
+                        at += len(raw)
+                    walked += 1
+                    self.assertLess(walked, 200, "no refusal found")
+                self.assertTrue(any(t and t > text_at + len(NEEDS_386) for t in branches),
+                                branches)
 
 
 class PastTheLastYear(unittest.TestCase):

@@ -136,5 +136,32 @@ class HelpScreen(unittest.TestCase):
         self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
 
 
+class KeysThroughInterrupt16h(unittest.TestCase):
+    """MACRO hands each key over through interrupt 16h after four checks
+    that found none, and counts the time slices given back meanwhile."""
+
+    def test_the_wait_asks_bios_gives_time_back_and_ends_on_ctrl_break_or_ctrl_c(self):
+        # keys handed over, what the run does, and the keys left after it.
+        cases = (("1E61 1E61 1E61", "sundial", 1),
+                 ("1E61 1E61", "sundial < NUL", 0),
+                 ("FFFF 1E61 1E61", "sundial", 2),   # Ctrl-Break at the first prompt
+                 ("1E61 FFFF 1E61", "sundial", 1),   # and at the second
+                 ("2E03 1E61", "sundial", 1))        # Ctrl-C
+        lines = ["SCREEN 50"]
+        for i, (keys, command, _) in enumerate(cases):
+            lines += [f"MACRO {keys}", command, CODE, f"MACRO > LEFT{i}.TXT"]
+        result = dos.run_session(lines + ["SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255] * len(cases))
+        for i, (keys, command, left) in enumerate(cases):
+            with self.subTest(keys=keys, command=command):
+                counts = result.text(f"LEFT{i}.TXT").split()
+                self.assertEqual(counts[:3], ["keys", "left", f"{left:04X}"], counts)
+                # Four empty checks before each key: a slice given back each.
+                self.assertGreaterEqual(int(counts[4], 16), 4, counts)
+                # The BIOS's Ctrl-Break vector is the one it was.
+                self.assertEqual(counts[5:], ["break", "vector", "same"], counts)
+        self.assertEqual(result.screen()[-1], "Press any key for help....")
+
+
 if __name__ == "__main__":
     unittest.main()
