@@ -38,6 +38,9 @@ constexpr const char* skippedFormat = REFUSED
 constexpr const char* reportLostFormat = CHANGED
     "the report of it was lost: standard output "
     "could not be written\n";
+constexpr const char* dateOnlyFormat = TOOL_NAME
+    ": the system clock was changed by its date alone: %s; its date is now "
+    "%02d/%02d/%4d\n";
 constexpr const char* refusedForRightsFormat = REFUSED
     "%s; setting the clock needs administrator "
     "rights\n";
@@ -110,6 +113,13 @@ int reportSkipped(const toolkit::ClockDate& date, const toolkit::ClockTime& time
     return 0;
 }
 
+// A clock whose date moved and whose time did not: neither the shift
+// asked nor none, and the date it now holds is the one it was set to.
+int reportDateOnly(const toolkit::SetClockOutcome& outcome, const toolkit::ClockDate& date) {
+    toolkit::errorPrintf(dateOnlyFormat, outcome.reason, date.month, date.day, date.year);
+    return 0;
+}
+
 // A clock that moved at the first setting but not at the second, which
 // makes it exact across a daylight change: the shift took effect.
 void reportUnsettled(const toolkit::SetClockOutcome& outcome) {
@@ -145,6 +155,7 @@ int main(int argc, char** argv) {
     case toolkit::ClockSetting::taken:
     case toolkit::ClockSetting::unsettled: break;
     case toolkit::ClockSetting::skipped: return reportSkipped(date, time);
+    case toolkit::ClockSetting::dateOnly: return reportDateOnly(outcome, date);
     default: return reportRefusal(outcome);
     }
     // Only a reading the clock took is reported as adjusted.

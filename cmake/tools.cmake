@@ -14,13 +14,19 @@ foreach(line IN LISTS tool_lines)
   list(GET fields 3 tool_${name}_build_date)
   list(GET fields 4 tool_${name}_description)
   list(APPEND tools ${name})
+  # Its messages name it as its users type it: on DOS by its DOS name.
+  set(message_name ${name})
+  if(SUNDIAL_DOS)
+    set(message_name ${tool_${name}_dos_name})
+  endif()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/identity/${name}/identity.h CONTENT
-"// ${name}'s name, version and build date, as its banner and the version
-// resource of its Windows program show them, from cmake/tools.tsv.
+"// ${name}'s name, as its messages give it, version and build date, as its
+// banner and the version resource of its Windows program show them, from
+// cmake/tools.tsv.
 // Macros, since the resource compiler reads them too.
 #pragma once
 
-#define TOOL_NAME \"${name}\"
+#define TOOL_NAME \"${message_name}\"
 #define TOOL_VERSION \"${tool_${name}_version}\"
 #define TOOL_BUILD_DATE \"${tool_${name}_build_date}\"
 #define TOOL_DESCRIPTION \"${tool_${name}_description}\"

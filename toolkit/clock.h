@@ -55,6 +55,8 @@ enum class ClockSetting {
     refusedForRights,  // the process may not set the clock
     unsettled,         // taken, but a second setting the system needs failed
     skipped,           // a reading the system's own daylight change skips
+    dateOnly,          // a clock set in two steps took the date alone, and
+                       // refused to take the date it had back
 };
 
 struct SetClockOutcome {

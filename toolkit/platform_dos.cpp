@@ -96,10 +96,6 @@ std::uint16_t consoleHandle() {
     return console.handle;
 }
 
-void writeToHandle(void* handle, const char* text, std::size_t length) {
-    writeTo(*static_cast<std::uint16_t*>(handle), text, length);
-}
-
 // Text mode, as DOS C runtimes write: each LF leaves as CR LF.
 void writeInTextMode(void* handle, const char* text, std::size_t length) {
     const std::uint16_t to = *static_cast<std::uint16_t*>(handle);
@@ -116,6 +112,73 @@ void writeInTextMode(void* handle, const char* text, std::size_t length) {
 void printInTextMode(std::uint16_t handle, const char* format, std::va_list args) {
     formatText({.write = writeInTextMode, .context = &handle}, format, args);
 }
+
+// What is shown on the screen, the console's texts and standard error,
+// breaks between words before the screen's last column: a row that filled
+// all 80 would move the cursor on, and its line end would leave a row
+// empty. A word held back goes out when its text ends.
+constexpr std::size_t screenColumns = 79;
+struct ScreenLine {
+    bool textMode = false;  // each LF leaves as CR LF
+    std::size_t column = 0;
+    char word[screenColumns] = {};
+    std::size_t wordLength = 0;
+};
+
+struct ScreenText {
+    std::uint16_t handle = 0;
+    ScreenLine* line = nullptr;
+};
+
+void endRow(const ScreenText& to) {
+    writeTo(to.handle, "\r\n", 2);
+    to.line->column = 0;
+}
+
+void putWord(const ScreenText& to) {
+    ScreenLine& line = *to.line;
+    if (line.wordLength == 0) return;
+    if (line.column > 0 && line.column + line.wordLength > screenColumns) endRow(to);
+    writeTo(to.handle, line.word, line.wordLength);
+    line.column += line.wordLength;
+    line.wordLength = 0;
+}
+
+void putCharacter(const ScreenText& to, char c) {
+    ScreenLine& line = *to.line;
+    if (c == '\r' || c == '\n') {
+        putWord(to);
+        if (c == '\n' && line.textMode)
+            writeTo(to.handle, "\r\n", 2);
+        else
+            writeTo(to.handle, &c, 1);
+        line.column = 0;
+    } else if (c == ' ') {
+        putWord(to);
+        // A blank where the row ends is where it breaks.
+        if (line.column >= screenColumns) return endRow(to);
+        writeTo(to.handle, &c, 1);
+        ++line.column;
+    } else {
+        // A word longer than a row breaks where the row ends.
+        if (line.wordLength == screenColumns) putWord(to);
+        line.word[line.wordLength++] = c;
+    }
+}
+
+void writeToScreen(void* context, const char* text, std::size_t length) {
+    const ScreenText& to = *static_cast<const ScreenText*>(context);
+    for (std::size_t i = 0; i < length; ++i) putCharacter(to, text[i]);
+}
+
+void printToScreen(const ScreenText& to, const char* format, std::va_list args) {
+    ScreenText context = to;
+    formatText({.write = writeToScreen, .context = &context}, format, args);
+    putWord(to);
+}
+
+ScreenLine consoleLine;
+ScreenLine errorLine{.textMode = true};
 
 bool standardInputIsTheConsole() {
     const Registers info = callDos({.ax = deviceInformation, .bx = standardInput});
@@ -183,25 +246,33 @@ const char* readWallClock(ClockDate& date, ClockTime& time) {
     return nullptr;
 }
 
+// DOS sets the date and the time in two calls, and may take the first and
+// refuse the second: the date then goes back to the one the clock had, so
+// that a refusal leaves the clock as it was.
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
+    const Registers before = callDos({.ax = getDate});
+    const std::uint16_t monthAndDay = word(std::uint8_t(date.month), std::uint8_t(date.day));
     const Registers dateSet =
-        callDos({.ax = setDate,
-                 .cx = std::uint16_t(date.year),
-                 .dx = word(std::uint8_t(date.month), std::uint8_t(date.day))});
+        callDos({.ax = setDate, .cx = std::uint16_t(date.year), .dx = monthAndDay});
     if (low(dateSet.ax) == refusedSetting)
         return {.setting = ClockSetting::refused, .reason = "DOS refused the date"};
     const Registers timeSet = callDos({.ax = setTime,
                                        .cx = word(time.hours, time.minutes),
                                        .dx = word(time.seconds, time.hundredths)});
-    if (low(timeSet.ax) == refusedSetting)
-        return {.setting = ClockSetting::refused,
-                .reason = "DOS refused the time, after it took the date"};
-    return {.setting = ClockSetting::taken};
+    if (low(timeSet.ax) != refusedSetting) return {.setting = ClockSetting::taken};
+    if (before.cx == std::uint16_t(date.year) && before.dx == monthAndDay)
+        return {.setting = ClockSetting::refused, .reason = "DOS refused the time"};
+    const Registers dateBack = callDos({.ax = setDate, .cx = before.cx, .dx = before.dx});
+    if (low(dateBack.ax) == refusedSetting)
+        return {.setting = ClockSetting::dateOnly,
+                .reason = "DOS refused the time after it took the date, and then refused the "
+                          "date it had"};
+    return {.setting = ClockSetting::refused,
+            .reason = "DOS refused the time, and the date it had taken was set back"};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
-    std::uint16_t handle = consoleHandle();
-    formatText({.write = writeToHandle, .context = &handle}, format, args);
+    printToScreen({.handle = consoleHandle(), .line = &consoleLine}, format, args);
 }
 
 void outputVprintf(const char* format, std::va_list args) {
@@ -209,7 +280,7 @@ void outputVprintf(const char* format, std::va_list args) {
 }
 
 void errorVprintf(const char* format, std::va_list args) {
-    printInTextMode(standardError, format, args);
+    printToScreen({.handle = standardError, .line = &errorLine}, format, args);
 }
 
 // Nothing is held back: each text goes to DOS as it is formatted.

@@ -1,7 +1,8 @@
 /* A test helper, the DOS counterpart of the set-clock stand-in: RECORD
    stays resident and answers interrupt 21h's set date (2Bh) and set time
    (2Dh) itself, recording each request and never passing it on; with
-   RECORD R it refuses every date (AL = FFh), with RECORD T every time.
+   RECORD R it refuses every date (AL = FFh), with RECORD T every time,
+   with RECORD B every time and every date after the first.
    With RECORD M it also answers get date (2Ah) and get time (2Ch), as if
    midnight passed between a program's first two readings: the first date
    is 2026-12-22 and the time read with it 23:59:59.99, every later date
@@ -24,6 +25,10 @@ count:  .word   0
 refuse: .byte   0
 refuseTime:
         .byte   0
+refuseLater:
+        .byte   0
+datesSet:
+        .word   0
 midnight:
         .byte   0
 dates:  .word   0                       /* get date calls answered */
@@ -49,6 +54,12 @@ handler:
         iret
 2:      call    keep
         movb    %cs:refuse, %al
+        cmpb    $0, %cs:refuseLater
+        je      9f
+        cmpw    $0, %cs:datesSet
+        je      9f
+        movb    $DOS_REFUSED, %al
+9:      incw    %cs:datesSet
         iret
 3:      call    keep
         movb    %cs:refuseTime, %al
@@ -102,6 +113,10 @@ install:
 2:      cmpb    $'R', %al
         jne     3f
         movb    $DOS_REFUSED, refuse
+3:      cmpb    $'B', %al
+        jne     3f
+        movb    $1, refuseLater
+        movb    $'T', %al
 3:      cmpb    $'T', %al
         jne     1f
         movb    $DOS_REFUSED, refuseTime

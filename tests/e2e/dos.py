@@ -190,15 +190,16 @@ def run(command_line, fake, tz=None, files=None):
     return Run(session.codes[0], session.screen(joined=True), session.files.get("OUT.TXT", b""))
 
 
-# RECORD's switches: it records every request, refuses every date, or
-# refuses every time.
-_RECORD = {None: "RECORD", "date": "RECORD R", "time": "RECORD T"}
+# RECORD's switches: it records every request, refuses every date, refuses
+# every time, or every time and every date after the first.
+_RECORD = {None: "RECORD", "date": "RECORD R", "time": "RECORD T", "time and date back": "RECORD B"}
 
 
 def run_clockshift(args, fake, tz=None, refuse=None):
     """Runs clockshi.com as run runs a command, with RECORD.COM answering
     DOS's set date and set time in its place (refuse: "date" or "time" to
-    refuse those): the run's requests are the ones RECORD kept."""
+    refuse those, "time and date back" for every time and every date after
+    the first): the run's requests are the ones RECORD kept."""
     command = " ".join(["clockshi", *args]) + " > OUT.TXT"
     session = run_session([_RECORD[refuse], "SCREEN 50", command, CODE, "RECORD D > REC.TXT",
                            "SCREEN SCREEN.TXT"], fake, tz=tz)

@@ -45,7 +45,7 @@ class Examples(unittest.TestCase):
         _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, before=["RECORD"])
         self.assertEqual(shown[-1], "clockshi moved the clock to the time it shows after Adjusted")
         _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, before=["RECORD R"])
-        self.assertEqual(shown[-2:], ["clockshift: the system clock was not changed: DOS refused "
+        self.assertEqual(shown[-2:], ["CLOCKSHI: the system clock was not changed: DOS refused "
                                       "the date", "the clock was not moved"])
 
     def test_a_missing_tool_is_told_from_an_answer(self):

@@ -29,19 +29,43 @@ class Clockshift(unittest.TestCase):
                                 shown)
                 self.assertIn("\r\nCurrent:  ", shown)
 
-    def test_a_refused_time_after_an_accepted_date_is_reported(self):
-        result = dos.run_clockshift(["1"], TUESDAY_1015, refuse="time")
-        self.assertEqual(result.code, 0)
-        self.assertEqual([r[0] for r in result.requests], ["date", "time"])
-        self.assertIn("clockshift: the system clock was not changed: DOS refused the time, "
-                      "after it took the date", result.screen)
-        self.assertNotIn(b"Adjusted:", result.stdout)
+    def test_a_refused_time_leaves_the_date_as_it_was(self):
+        # DOS takes the date and refuses the time: the date is set back, or,
+        # when DOS refuses that too, the report names the date it now holds.
+        # Within a day, across midnight, a month's end and a year's end.
+        refused = "CLOCKSHI: the system clock was not changed: DOS refused the time"
+        for fake, hours, moved in (("2026-12-22 10:15:30", "1", None),
+                                   ("2026-07-07 23:30:30", "1", ("date", 2026, 7, 8)),
+                                   ("2026-06-30 22:30:30", "3", ("date", 2026, 7, 1)),
+                                   ("2027-01-01 00:30:30", "-1", ("date", 2026, 12, 31))):
+            before = ("date", int(fake[:4]), int(fake[5:7]), int(fake[8:10]))
+            for refuse in ("time", "time and date back"):
+                with self.subTest(fake=fake, hours=hours, refuse=refuse):
+                    result = dos.run_clockshift([hours], fake, tz="GMT0", refuse=refuse)
+                    self.assertEqual(result.code, 0)
+                    self.assertNotIn(b"Adjusted:", result.stdout)
+                    asked = [r[0] for r in result.requests]
+                    screen = " ".join(result.screen)
+                    if moved is None:
+                        self.assertEqual(asked, ["date", "time"])
+                        self.assertIn(refused, screen)
+                        self.assertNotIn("set back", screen)
+                        continue
+                    self.assertEqual(asked, ["date", "time", "date"])
+                    self.assertEqual((result.requests[0], result.requests[2]), (moved, before))
+                    if refuse == "time":
+                        self.assertIn(refused + ", and the date it had taken was set back", screen)
+                    else:
+                        self.assertIn("CLOCKSHI: the system clock was changed by its date alone: "
+                                      "DOS refused the time after it took the date, and then "
+                                      "refused the date it had; its date is now "
+                                      f"{moved[2]:02d}/{moved[3]:02d}/{moved[1]}", screen)
 
     def test_a_refusal_goes_to_standard_error_never_to_the_file(self):
         result = dos.run_session(["SCREEN 50", "clockshi 1.5 > OUT.TXT", CODE, "clockshi /? > HELP.TXT",
                                   CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [0, 0])
-        refused = "clockshift: the system clock was not changed: 1.5 is not a whole number of hours"
+        refused = "CLOCKSHI: the system clock was not changed: 1.5 is not a whole number of hours"
         self.assertIn(refused, result.screen(joined=True))
         out = result.files["OUT.TXT"].decode("ascii")
         self.assertTrue(out.startswith("\r\nCLOCKSHI version 1.0"), out)
@@ -67,14 +91,17 @@ class Clockshift(unittest.TestCase):
                 self.assertEqual(result.code, code)
 
     def test_refusals_leave_the_clock_alone(self):
-        refused = "clockshift: the system clock was not changed: "
+        refused = "CLOCKSHI: the system clock was not changed: "
         result = dos.run_session(["RECORD R", "SCREEN 50", "clockshi 1.5", CODE, "clockshi /?", CODE,
                                   "clockshi 70000", CODE, "clockshi", CODE, "clockshi 2", CODE,
                                   "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [0, 0, 0, 0, 0])
         screen = result.screen()
-        self.assertIn(refused + "1.5 is not a whole number of hours", "".join(screen))
-        self.assertIn(refused + "70000 is outside -32768 to 32767 hours", "".join(screen))
+        self.assertIn(refused + "1.5 is not a whole number of hours", screen)
+        # Too long for a row: it breaks between words.
+        self.assertIn(refused + "70000 is outside -32768 to 32767", screen)
+        self.assertEqual(screen[screen.index(refused + "70000 is outside -32768 to 32767") + 1],
+                         "hours")
         self.assertIn("Usage: CLOCKSHI n", screen)
         # DOS refused the date: nothing more was asked.
         self.assertIn(refused + "DOS refused the date", screen)

@@ -86,20 +86,20 @@ PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}
 NEEDS_386 = b"needs a 386 or later"
 
 
-def instructions(path):
-    """Each instruction of a .COM as objdump decodes it for the 8086: its
-    address, its bytes and its text."""
+def instruction_at(path, at):
+    """The instruction of a .COM at an address, as objdump decodes it for
+    the 8086: its bytes and its text."""
     objdump = shutil.which("objdump")
     if objdump is None:
         raise AssertionError("objdump is not installed")
     listing = subprocess.run([objdump, "-D", "-b", "binary", "-m", "i8086", "--adjust-vma=0x100",
-                              path], check=True, capture_output=True, text=True).stdout
-    found = {}
+                              f"--start-address={at:#x}", f"--stop-address={at + 16:#x}", path],
+                             check=True, capture_output=True, text=True).stdout
     for line in listing.splitlines():
         match = re.match(r"^\s*([0-9a-f]+):\t((?:[0-9a-f]{2} )+)\s*\t?(.*)$", line)
-        if match:
-            found[int(match[1], 16)] = (bytes.fromhex(match[2]), match[3].strip())
-    return found
+        if match and int(match[1], 16) == at:
+            return bytes.fromhex(match[2]), match[3].strip()
+    raise AssertionError(f"{path}: no instruction at {at:#x}")
 
 
 def target(text):
@@ -119,11 +119,9 @@ class OlderProcessors(unittest.TestCase):
                     image = f.read()
                 self.assertEqual(image.count(NEEDS_386), 1)
                 text_at = 0x100 + image.index(NEEDS_386)
-                code = instructions(path)
                 at, walked, branches = 0x100, 0, []
                 while at != text_at:
-                    self.assertIn(at, code, f"no instruction at {at:#x}")
-                    raw, text = code[at]
+                    raw, text = instruction_at(path, at)
                     opcode = next(b for b in raw if b not in PREFIXES)
                     self.assertFalse(opcode in NOT_8086, f"not 8086 code at {at:#x}: {text}")
                     mnemonic = text.split()[0]
@@ -141,8 +139,9 @@ class OlderProcessors(unittest.TestCase):
 
 class PastTheLastYear(unittest.TestCase):
     def test_a_reading_past_2099_is_none_the_tools_can_use(self):
-        # A DOS clock runs on to 2107; the conversions hold up to 2099.
-        past = "cannot read the system clock: its date is past 2099, where the tools' c"
+        # A DOS clock runs on to 2107; the conversions hold up to 2099. The
+        # messages break between words to fit the screen's 80 columns.
+        past = ": cannot read the system clock: its date is past 2099, where the tools' calendar ends"
         for fake in ("2100-01-01 00:00:00", "2107-12-31 12:00:00"):
             with self.subTest(fake=fake):
                 result = dos.run_session(["RECORD", "SCREEN 50", "sundial /Q /W", CODE, "dstflag",
@@ -150,11 +149,13 @@ class PastTheLastYear(unittest.TestCase):
                                           "SCREEN SCREEN.TXT"], fake)
                 self.assertEqual(result.codes, [255, 255, 0])
                 screen = result.screen()
-                self.assertIn("sundial: " + past, screen)
-                self.assertIn("dstflag: " + past, screen)
-                self.assertIn("clockshift: the system clock was not changed: "
+                self.assertTrue(all(len(row) < 80 for row in screen), screen)
+                shown = " ".join(screen)
+                self.assertIn("SUNDIAL" + past, shown)
+                self.assertIn("DSTFLAG" + past, shown)
+                self.assertIn("CLOCKSHI: the system clock was not changed: "
                               + fake[5:7] + "/" + fake[8:10] + "/" + fake[:4]
-                              + " is outside 1980 to 2099", screen)
+                              + " is outside 1980 to 2099", shown)
                 self.assertEqual(requests(result), [])
 
 
