@@ -71,5 +71,26 @@ class Examples(unittest.TestCase):
         self.assertEqual(shown[-1], "clockshi not found")
 
 
+    def test_an_answer_of_255_is_told_from_a_missing_tool(self):
+        # Past 2099 sundial and dstflag cannot read the clock. DLNOTE.BAT
+        # and CLOCKFWD.BAT need sundial's 7 to tell whether the next tool
+        # is there: without it they stop.
+        past = "2100-01-01 10:15:30"
+        for name, said in (("GREETING.BAT", "sundial could not tell the time"),
+                           ("BACKUP.BAT", "sundial failed"),
+                           ("DLNOTE.BAT", "sundial could not answer"),
+                           ("CLOCKFWD.BAT", "sundial could not answer")):
+            with self.subTest(example=name):
+                _, shown = example(name, past, before=["RECORD"])
+                self.assertEqual(shown[-1], said)
+        # dstflag answers 255 where sundial answers: a copy of sundial
+        # under its name, which sees no kind and ends with 255 after the
+        # two keys of its help screen.
+        _, shown = example("DLNOTE.BAT", TUESDAY_1015, before=["KEYS 1E61 1E61"],
+                           files={"DSTFLAG.COM": dos.PROGRAMS["SUNDIAL.COM"]})
+        # On the row of the stand-in's last prompt.
+        self.assertTrue(shown[-1].endswith("...dstflag could not tell"), shown)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -314,12 +314,30 @@ class Scripts(unittest.TestCase):
         # Else the shell's status 127 reads as an hour, a level or an answer.
         with tempfile.TemporaryDirectory() as nowhere:
             for script, tool in (("greeting.sh", b"sundial"), ("backup-window.sh", b"sundial"),
-                                 ("daylight-note.sh", b"dstflag")):
+                                 ("office-hours.sh", b"sundial"), ("daylight-note.sh", b"dstflag"),
+                                 ("check-line.sh", b"sunweek")):
                 with self.subTest(script=script):
                     done = run_script(script_path(script), fake="2026-12-22 20:00:00",
                                       path=nowhere)
                     self.assertEqual((done.returncode, done.stdout, done.stderr),
                                      (1, b"", tool + b" not found\n"))
+
+    def test_an_example_whose_tool_answers_255_says_it_could_not_answer(self):
+        # 255 is no hour, level or answer, and the tool is there: a stand-in
+        # under its name that ends with 255, on an otherwise empty PATH.
+        for script, tool, said in (
+                ("greeting.sh", "sundial", b"sundial could not tell the hour\n"),
+                ("office-hours.sh", "sundial", b"sundial failed\n"),
+                ("backup-window.sh", "sundial", b"sundial failed\n"),
+                ("daylight-note.sh", "dstflag", b"dstflag could not tell\n"),
+                ("check-line.sh", "sunweek", b"sunweek could not check the line\n")):
+            with self.subTest(script=script), tempfile.TemporaryDirectory() as folder:
+                stand_in = os.path.join(folder, tool)
+                with open(stand_in, "w") as f:
+                    f.write("#!/bin/sh\nexit 255\n")
+                os.chmod(stand_in, 0o755)
+                done = run_script(script_path(script), fake=TUESDAY_1015, path=folder)
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (1, b"", said))
 
 
 class RangeMode(unittest.TestCase):

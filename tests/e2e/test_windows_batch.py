@@ -55,12 +55,30 @@ class Scripts(unittest.TestCase):
         # Else cmd's errorlevel 9009 passes every "if errorlevel" test.
         nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)
         for script, tool in (("greeting.bat", b"sundial"), ("backup-window.bat", b"sundial"),
-                             ("daylight-note.bat", b"dstflag"), ("levels.bat", b"sundial")):
+                             ("daylight-note.bat", b"dstflag"), ("levels.bat", b"sundial"),
+                             ("check-line.bat", b"sunweek")):
             with self.subTest(script=script):
                 result = wine.run_batch(script, f"{TUESDAY} 10:15:00", folders=[nowhere])
                 # After cmd's own word, where the example lets it show.
                 self.assertEqual((result.code, result.stdout), (1, b""))
                 self.assertTrue(result.stderr.endswith(tool + b" not found\r\n"))
+
+    def test_an_example_whose_tool_answers_255_says_it_could_not_answer(self):
+        # Past 2099 sundial and dstflag cannot read the clock; sundial.exe
+        # named sunweek.exe sees no kind and ends with 255 unasked.
+        stand_in = tempfile.mkdtemp(dir=wine.SCRATCH)
+        shutil.copy(BUILD_PROGRAMS["sundial"], os.path.join(stand_in, "sunweek.exe"))
+        for script, fake, folders, said in (
+                ("greeting.bat", "2100-01-01 10:15:00", None, b"sundial could not tell the hour"),
+                ("backup-window.bat", "2100-01-01 10:15:00", None, b"sundial failed"),
+                ("daylight-note.bat", "2100-01-01 10:15:00", None, b"dstflag could not tell"),
+                ("levels.bat", "2100-01-01 10:15:00", None, b"sundial could not answer"),
+                ("check-line.bat", f"{TUESDAY} 10:15:00", [stand_in],
+                 b"sunweek could not check the line")):
+            with self.subTest(script=script):
+                result = wine.run_batch(script, fake, folders=folders)
+                self.assertEqual((result.code, result.stdout), (1, b""))
+                self.assertTrue(result.stderr.endswith(said + b"\r\n"), result.stderr)
 
     def test_an_example_finds_its_tool_where_cmd_does(self):
         # In the current folder without PATH, and on PATH as a quoted
