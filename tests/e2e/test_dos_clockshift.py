@@ -77,10 +77,17 @@ class Clockshift(unittest.TestCase):
     def test_the_traps_readme_txt_names(self):
         # With TZ unset the tools' April Sunday has no 02:00 to 02:59:
         # CLOCKSHI 0 at 02:30 sets 01:30. CLOCKSHI 256 moves 256 hours and
-        # answers 0; EST5 has no daylight hour.
+        # answers 0; EST5 has no daylight hour. The rows are README.TXT's.
         for tz, hours, fake, code, wanted in (
                 ("", "0", "2026-04-05 02:30:30", 0, [("date", 2026, 4, 5), ("time", 1, 30)]),
                 ("EST5", "0", "2026-04-05 02:30:30", 0, [("date", 2026, 4, 5), ("time", 2, 30)]),
+                # On the last Sunday of October 02:00 to 02:59 is standard
+                # time and the hour before it daylight time: a shift from
+                # 01:30 is exact, the others land an hour short.
+                ("", "1", "2026-10-25 01:30:30", 1, [("date", 2026, 10, 25), ("time", 2, 30)]),
+                ("", "3", "2026-10-25 00:30:30", 3, [("date", 2026, 10, 25), ("time", 2, 30)]),
+                ("", "-2", "2026-10-25 03:30:30", 254, [("date", 2026, 10, 25), ("time", 2, 30)]),
+                ("", "-1", "2026-10-25 02:30:30", 255, [("date", 2026, 10, 25), ("time", 2, 30)]),
                 ("GMT0", "256", "2026-12-22 10:15:30", 0,
                  [("date", 2027, 1, 2), ("time", 2, 15)])):
             with self.subTest(tz=tz, hours=hours):

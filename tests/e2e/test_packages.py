@@ -7,6 +7,8 @@ DOSBox. Run by tools/package."""
 import glob
 import io
 import os
+import shutil
+import stat
 import subprocess
 import tarfile
 import tempfile
@@ -250,6 +252,25 @@ class FreeDosPackage(unittest.TestCase):
                     # TYPE shows each line on one row of 80 columns.
                     for line in text.split(b"\r\n"):
                         self.assertLessEqual(len(line), 80, line)
+
+    def test_unzip_makes_folders_755_and_files_644_whatever_the_umask(self):
+        unzip = shutil.which("unzip")
+        self.assertIsNotNone(unzip, "unzip is not installed")
+        folder = tempfile.mkdtemp(dir=WORK)
+        old = os.umask(0)
+        try:
+            subprocess.run([unzip, "-q", DOS_ZIP, "-d", folder], check=True)
+        finally:
+            os.umask(old)
+        found = 0
+        for parent, folders, files in os.walk(folder):
+            for name in folders + files:
+                path = os.path.join(parent, name)
+                with self.subTest(path=os.path.relpath(path, folder)):
+                    mode = stat.S_IMODE(os.stat(path).st_mode)
+                    self.assertEqual(mode, 0o755 if os.path.isdir(path) else 0o644, oct(mode))
+                    found += 1
+        self.assertGreater(found, len(DOS_FILES))
 
     def test_the_lsm_describes_the_package(self):
         lines = self.content["APPINFO/SUNDIAL.LSM"].decode("ascii").split("\r\n")
