@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Packs a DOS .COM program that is larger than a .COM of these tools may
-be, in place:
+be, in place, and fails when it is larger still once packed:
 
-    dos-pack-com.py UNPACK_COM PROGRAM_COM
+    dos-pack-com.py LIMIT UNPACK_COM PROGRAM_COM
+
+A program of LIMIT bytes or fewer stays as it was linked.
 
 UNPACK_COM is toolkit/dos_unpack.S as linked; PROGRAM_COM, the program as
 linked to run at 100h, becomes that code with its header filled, followed
@@ -11,6 +13,7 @@ control byte a group of eight items, a literal byte or a word of 12 bits
 of distance and 4 of length). The same image gives the same bytes.
 """
 
+import os
 import sys
 
 HEADER = 2           # the header's offset in the unpacking code
@@ -73,11 +76,13 @@ def packed_of(items):
     return bytes(packed), margin
 
 
-def main(unpack_path, program_path):
+def main(limit, unpack_path, program_path):
     with open(unpack_path, "rb") as f:
         unpack = bytearray(f.read())
     with open(program_path, "rb") as f:
         image = f.read()
+    if len(image) <= int(limit):
+        return
     packed, lag = packed_of(items_of(image))
     # The packed bytes end here; they start len(packed) lower.
     packed_end = ORIGIN + len(image) + max(0, lag - (len(image) - len(packed)))
@@ -86,9 +91,13 @@ def main(unpack_path, program_path):
         raise SystemExit(f"{program_path}: cannot be packed to run in one segment")
     unpack[HEADER:HEADER + 6] = (len(packed).to_bytes(2, "little") + packed_end.to_bytes(2, "little")
                                  + (-(-needed // 16)).to_bytes(2, "little"))
+    size = len(unpack) + len(packed)
+    if size > int(limit):
+        os.remove(program_path)
+        raise SystemExit(f"{program_path}: {len(image)} bytes packed to {size}, over {limit}")
     with open(program_path, "wb") as f:
         f.write(bytes(unpack) + packed)
-    print(f"{program_path}: {len(image)} bytes packed to {len(unpack) + len(packed)}")
+    print(f"{program_path}: {len(image)} bytes packed to {size}")
 
 
 if __name__ == "__main__":

@@ -2,11 +2,11 @@
 # identity.h (cmake/tools.cmake) everywhere; on DOS its DOS name from
 # cmake/tools.tsv and the exit code it ends with when
 # DOS gives it too little memory or the processor is older than the 386,
-# that of its refusals (REFUSAL_EXIT_CODE, 255 unless given), and, for a
-# program larger than the 12 KB a .COM of these tools may take
-# (PACKED_ON_DOS), its packing; on Windows its version resource.
+# that of its refusals (REFUSAL_EXIT_CODE, 255 unless given), and its
+# packing when it is larger than a .COM of these tools may be
+# (SUNDIAL_DOS_COM_LIMIT); on Windows its version resource.
 function(tool_program tool)
-  cmake_parse_arguments(PARSE_ARGV 1 tool "PACKED_ON_DOS" "REFUSAL_EXIT_CODE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 tool "" "REFUSAL_EXIT_CODE" "")
   target_include_directories(${tool} PRIVATE ${PROJECT_BINARY_DIR}/identity/${tool})
   if(SUNDIAL_DOS)
     string(TOLOWER ${tool_${tool}_dos_name} dos_name)
@@ -15,9 +15,7 @@ function(tool_program tool)
       target_link_options(${tool} PRIVATE
                           "LINKER:--defsym=__refusal_exit_code=${tool_REFUSAL_EXIT_CODE}")
     endif()
-    if(tool_PACKED_ON_DOS)
-      pack_dos_program(${tool})
-    endif()
+    pack_dos_program(${tool})
   endif()
   if(WIN32)
     add_version_resource(${tool})
@@ -37,9 +35,11 @@ function(add_version_resource tool)
   target_include_directories(${tool} PRIVATE ${PROJECT_BINARY_DIR}/resource)
 endfunction()
 
-# Packs a DOS program after its link (cmake/dos-pack-com.py): its image
-# follows the code that unpacks it (toolkit/dos_unpack.S), which says the
-# program's own words and exit code when memory is too little.
+# Packs a DOS program after its link when it is over the limit
+# (cmake/dos-pack-com.py), and fails the build when it is over it still:
+# its image then follows the code that unpacks it (toolkit/dos_unpack.S),
+# which says the program's own words and exit code when memory is too
+# little.
 function(pack_dos_program tool)
   add_executable(${tool}_unpack ${PROJECT_SOURCE_DIR}/toolkit/dos_unpack.S)
   set_target_properties(${tool}_unpack PROPERTIES SUFFIX .com LINKER_LANGUAGE C)
@@ -55,6 +55,6 @@ function(pack_dos_program tool)
                                                          ${PROJECT_SOURCE_DIR}/cmake/dos-pack-com.py)
   add_custom_command(TARGET ${tool} POST_BUILD
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/dos-pack-com.py
-            $<TARGET_FILE:${tool}_unpack> $<TARGET_FILE:${tool}>
+            ${SUNDIAL_DOS_COM_LIMIT} $<TARGET_FILE:${tool}_unpack> $<TARGET_FILE:${tool}>
     VERBATIM)
 endfunction()

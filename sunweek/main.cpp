@@ -4,6 +4,7 @@
 #include "check.h"
 #include "clock.h"
 #include "console.h"
+#include "identity.h"
 #include "report.h"
 #include "week.h"
 
@@ -20,6 +21,11 @@ constexpr const char* usageFormat =
     "line: day, first and last minute, errorlevel and range, tab-separated.\n"
     "Switches (/Q, /R) are skipped, so a line can be checked as it stands.\n"
     "Exit code: 0 without warnings, 1 with, 255 without ranges.\n\n";
+constexpr const char* cutFormat =
+    TOOL_NAME ": the line may be cut short: DOS hands a program at most 126\n"
+    "characters of it, and the shell gave no CMDLINE with the whole line;\n"
+    "split it into shorter calls\n";
+
 bool isListSwitch(const char* argument) {
     return sundial::isSwitch(argument) && argument[1] == 'L' && argument[2] == '\0';
 }
@@ -47,7 +53,11 @@ int main(int argc, char** argv) {
         sunweek::printLegend();
         sunweek::printIntervals();
     }
-    const int warnings = sunweek::reviewRanges(!listOnly);
+    int warnings = sunweek::reviewRanges(!listOnly);
+    if (toolkit::commandLineMayBeCut()) {
+        toolkit::errorPrintf("%s", cutFormat);
+        ++warnings;
+    }
     if (!listOnly) sunweek::printNow();
     toolkit::flushOutput();
     return warnings > 0 ? warningsExitCode : 0;

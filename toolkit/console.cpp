@@ -97,6 +97,8 @@ int reportUnreadableClock(const char* tool, const char* reason) {
 
 void ignoreClosedOutput() { platform::ignoreClosedOutput(); }
 
+bool commandLineMayBeCut() { return platform::argumentsMayBeCut(); }
+
 void waitForKey(const char* prompt) {
     consolePrintf("%s", prompt);
     platform::readOneKey(prompt);

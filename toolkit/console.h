@@ -41,6 +41,8 @@ int reportUnreadableClock(const char* tool, const char* reason);
 // Writes to an output that its reader has closed fail from then on instead
 // of ending the process.
 void ignoreClosedOutput();
+// Whether the system may have cut the command line short.
+bool commandLineMayBeCut();
 
 // Shows the prompt on the console and waits for one key press, which is
 // neither echoed nor used. Returns at once when there is no terminal.

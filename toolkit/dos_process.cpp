@@ -24,6 +24,53 @@ std::size_t closingString(EnvironmentBlock block) {
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
+// Clears only the count: a copy of a whole empty record would cost a .COM
+// as many bytes of constant as it has.
+void splitLine(const char* line, int length, Arguments& arguments) {
+    arguments.count = 0;
+    const auto* text = reinterpret_cast<const unsigned char*>(line);
+    char* out = arguments.text;
+    int i = 0;
+    while (arguments.count < argumentCapacity) {
+        while (i < length && text[i] != carriageReturn && isBlank(text[i])) ++i;
+        if (i == length || text[i] == carriageReturn) break;
+        arguments.vector[arguments.count++] = out;
+        bool quoted = false;
+        for (; i < length && text[i] != carriageReturn && (quoted || !isBlank(text[i])); ++i)
+            if (text[i] == '"')
+                quoted = !quoted;
+            else
+                *out++ = static_cast<char>(text[i]);
+        *out++ = '\0';
+    }
+    arguments.vector[arguments.count] = nullptr;
+}
+
+// A program's name as a path or a typed command gives it: without its
+// folder, drive or extension.
+struct Name {
+    const char* text = nullptr;
+    std::size_t length = 0;
+};
+
+Name baseName(const char* path, std::size_t length) {
+    std::size_t start = length;
+    while (start > 0 && path[start - 1] != '\\' && path[start - 1] != '/' && path[start - 1] != ':')
+        --start;
+    std::size_t end = start;
+    while (end < length && path[end] != '.') ++end;
+    return {.text = path + start, .length = end - start};
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool sameName(Name a, Name b) {
+    if (a.length != b.length) return false;
+    for (std::size_t i = 0; i < a.length; ++i)
+        if (upper(a.text[i]) != upper(b.text[i])) return false;
+    return true;
+}
+
 }  // namespace
 
 const char* environmentValue(EnvironmentBlock block, const char* name) {
@@ -52,23 +99,24 @@ const char* programPath(EnvironmentBlock block) {
 }
 
 void splitCommandTail(const unsigned char* tail, Arguments& arguments) {
-    arguments = Arguments{};
     const int length = tail[0] < tailCapacity ? tail[0] : tailCapacity;
-    const unsigned char* text = tail + 1;
-    char* out = arguments.text;
-    int i = 0;
-    while (arguments.count < argumentCapacity) {
-        while (i < length && text[i] != carriageReturn && isBlank(text[i])) ++i;
-        if (i == length || text[i] == carriageReturn) break;
-        arguments.vector[arguments.count++] = out;
-        bool quoted = false;
-        for (; i < length && text[i] != carriageReturn && (quoted || !isBlank(text[i])); ++i)
-            if (text[i] == '"')
-                quoted = !quoted;
-            else
-                *out++ = static_cast<char>(text[i]);
-        *out++ = '\0';
-    }
+    splitLine(reinterpret_cast<const char*>(tail + 1), length, arguments);
+}
+
+bool isFullTail(const unsigned char* tail) { return tail[0] >= fullTail; }
+
+bool splitShellLine(const char* line, const char* path, Arguments& arguments) {
+    const std::size_t length = std::strlen(line);
+    if (length > std::size_t(lineCapacity)) return false;
+    std::size_t start = 0;
+    while (start < length && isBlank(static_cast<unsigned char>(line[start]))) ++start;
+    std::size_t end = start;
+    while (end < length && !isBlank(static_cast<unsigned char>(line[end]))) ++end;
+    const Name invoked = baseName(line + start, end - start);
+    const Name program = baseName(path, std::strlen(path));
+    if (invoked.length == 0 || !sameName(invoked, program)) return false;
+    splitLine(line + end, int(length - end), arguments);
+    return true;
 }
 
 }  // namespace toolkit::dos

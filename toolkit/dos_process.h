@@ -23,15 +23,21 @@ const char* environmentValue(EnvironmentBlock block, const char* name);
 const char* programPath(EnvironmentBlock block);
 
 // The command tail's most characters: its length byte says how many of
-// the 127 after it hold text, and a CR ends it.
+// the 127 after it hold text, and a CR ends it. DOS itself passes at most
+// 126, and a tail that long may be a longer line cut short.
 constexpr int tailCapacity = 127;
-constexpr int argumentCapacity = tailCapacity / 2 + 1;
+constexpr int fullTail = 126;
+// The most characters of a command line that a shell hands over in the
+// environment variable CMDLINE, as FreeDOS's shell and 4DOS do when it
+// is longer than the tail; a longer one is read from the tail.
+constexpr int lineCapacity = 512;
+constexpr int argumentCapacity = lineCapacity / 2 + 1;
 
-// The arguments of a command tail, split at blanks and tabs as DOS C
+// The arguments of a command line, split at blanks and tabs as DOS C
 // compilers' start-up code splits them; a double-quoted run is part of one
 // argument, without its quotes.
 struct Arguments {
-    char text[tailCapacity + argumentCapacity] = {};
+    char text[lineCapacity + argumentCapacity] = {};
     char* vector[argumentCapacity + 1] = {};
     int count = 0;
 };
@@ -39,5 +45,11 @@ struct Arguments {
 // tail: the bytes from offset 80h of the program segment prefix, the
 // length byte first.
 void splitCommandTail(const unsigned char* tail, Arguments& arguments);
+bool isFullTail(const unsigned char* tail);
+
+// The arguments of CMDLINE's text, the words after its first, when that
+// word names the program at path (its name, without folder or extension,
+// in any case) and the text fits; false, and nothing read, when not.
+bool splitShellLine(const char* line, const char* path, Arguments& arguments);
 
 }  // namespace toolkit::dos

@@ -46,6 +46,7 @@ struct Process {
     char environment[environmentCapacity] = {};
     std::size_t environmentSize = 0;
     Arguments arguments;
+    bool argumentsMayBeCut = false;  // a full tail, and no CMDLINE to read instead
 };
 Process process;
 
@@ -83,9 +84,17 @@ void copyEnvironment() {
 // first.
 int readProcess(char**& argv) {
     copyEnvironment();
-    splitCommandTail(__psp.commandTail, process.arguments);
+    const char* path = programPath(programEnvironment());
+    // A full tail may be a longer line cut short; FreeDOS's shell and 4DOS
+    // give the whole line in CMDLINE.
+    const char* line = environmentValue(programEnvironment(), "CMDLINE");
+    const bool full = isFullTail(__psp.commandTail);
+    if (!full || line == nullptr || !splitShellLine(line, path, process.arguments)) {
+        splitCommandTail(__psp.commandTail, process.arguments);
+        process.argumentsMayBeCut = full;
+    }
     // The copy is the program's own, so its path may be handed out as argv[0].
-    argumentVector[0] = const_cast<char*>(programPath(programEnvironment()));
+    argumentVector[0] = const_cast<char*>(path);
     for (int i = 0; i < process.arguments.count; ++i)
         argumentVector[i + 1] = process.arguments.vector[i];
     argv = argumentVector;
@@ -93,6 +102,8 @@ int readProcess(char**& argv) {
 }
 
 }  // namespace
+
+bool argumentsMayBeCut() { return process.argumentsMayBeCut; }
 
 EnvironmentBlock programEnvironment() {
     return {.bytes = process.environment, .size = process.environmentSize};

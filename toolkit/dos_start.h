@@ -9,6 +9,9 @@ namespace toolkit::dos {
 
 // The program's copy of its environment block, made at start-up.
 EnvironmentBlock programEnvironment();
+// Whether the arguments came from a full command tail, with no CMDLINE
+// that held the whole line.
+bool argumentsMayBeCut();
 
 // Ends the program; DOS hands the code's low 8 bits to the batch file.
 // With C linkage, so that the start-up's assembly ends main's run with it.

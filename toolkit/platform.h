@@ -38,6 +38,10 @@ void readOneKey(const char* prompt);
 // instead of ending the process.
 void ignoreClosedOutput();
 
+// Whether the system may have cut the program's arguments short (DOS's
+// command tail holds 126 characters).
+bool argumentsMayBeCut();
+
 // The value of an environment variable, or nullptr when it is not set.
 const char* environmentValue(const char* name);
 

@@ -309,6 +309,8 @@ void readOneKey([[maybe_unused]] const char* prompt) {
 // DOS has no signals: a write that fails, fails.
 void ignoreClosedOutput() {}
 
+bool argumentsMayBeCut() { return dos::argumentsMayBeCut(); }
+
 const char* environmentValue(const char* name) {
     return dos::environmentValue(dos::programEnvironment(), name);
 }

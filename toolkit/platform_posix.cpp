@@ -354,6 +354,8 @@ void readOneKey(const char* prompt) {
 
 void ignoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
 
+bool argumentsMayBeCut() { return false; }
+
 const char* environmentValue(const char* name) { return std::getenv(name); }
 
 std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }

@@ -58,6 +58,8 @@ bool flushOutput() { return !outputCut; }
 
 void readOneKey([[maybe_unused]] const char* prompt) {}
 void ignoreClosedOutput() {}
+bool argumentsMayBeCut() { return false; }
+
 const char* environmentValue([[maybe_unused]] const char* name) { return nullptr; }
 
 std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }

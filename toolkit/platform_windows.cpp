@@ -337,6 +337,8 @@ void readOneKey([[maybe_unused]] const char* prompt) {
 // Windows has no SIGPIPE: a write to a pipe whose reader has gone fails.
 void ignoreClosedOutput() {}
 
+bool argumentsMayBeCut() { return false; }
+
 const char* environmentValue(const char* name) { return std::getenv(name); }
 
 // The ANSI code page's characters: one byte, or a lead byte and its trail.

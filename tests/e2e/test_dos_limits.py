@@ -137,6 +137,50 @@ class OlderProcessors(unittest.TestCase):
                                 branches)
 
 
+def long_line(tail_length, switches="/Q /R"):
+    """A command tail of tail_length characters that ends with A/7, its
+    first window's level padded with zeros: cut one short, the last window
+    is A/, whose level is 1."""
+    fixed = f" {switches} SA:0000-0001/9" + " SA:0000-0001/9" * 6 + " A/7"
+    pad = tail_length - len(fixed)
+    return fixed.replace("/9", "/" + "0" * pad + "9", 1)
+
+
+class LongLines(unittest.TestCase):
+    def test_a_full_tail_is_read_from_cmdline_when_the_shell_gives_it(self):
+        # DOS hands a program 126 characters at most; FreeDOS's shell and
+        # 4DOS put the whole line in CMDLINE, which counts only when the
+        # tail is full and it names the program.
+        lengths = (125, 126, 127, 130)
+        lines = []
+        for cmdline in (None, "own", "other"):
+            for n in lengths:
+                tail = long_line(n)
+                if cmdline:
+                    program = "sundial" if cmdline == "own" else "dstflag"
+                    lines.append(f"SET CMDLINE={program}{tail}")
+                lines += [f"sundial{tail}", CODE, "SET CMDLINE="]
+        result = dos.run_session(lines, JULY_1015)
+        self.assertEqual(len(long_line(126)), 126)
+        self.assertEqual(result.codes, [7, 7, 1, 0,  # cut by DOS past 126
+                                        7, 7, 7, 7,  # the whole line from CMDLINE
+                                        7, 7, 1, 0])  # another program's line
+
+    def test_sunweek_warns_that_a_full_tail_may_be_a_cut_line(self):
+        warning = ("SUNWEEK: the line may be cut short: DOS hands a program at most 126 "
+                   "characters of it, and the shell gave no CMDLINE with the whole line; "
+                   "split it into shorter calls")
+        lines = ["SCREEN 50"]
+        for n in (125, 126):
+            lines += [f"sunweek{long_line(n, '/L')} > W{n}.TXT", CODE]
+        lines += [f"SET CMDLINE=sunweek{long_line(126, '/L')}", f"sunweek{long_line(126, '/L')} > C.TXT",
+                  CODE, "SET CMDLINE=", "SCREEN SCREEN.TXT"]
+        result = dos.run_session(lines, JULY_1015)
+        self.assertEqual(" ".join(result.screen()).count(warning), 1, result.screen())
+        self.assertEqual(result.files["W125.TXT"], result.files["W126.TXT"])
+        self.assertEqual(result.files["W126.TXT"], result.files["C.TXT"])
+
+
 class PastTheLastYear(unittest.TestCase):
     def test_a_reading_past_2099_is_none_the_tools_can_use(self):
         # A DOS clock runs on to 2107; the conversions hold up to 2099. The

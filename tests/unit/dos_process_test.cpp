@@ -120,4 +120,45 @@ TEST(DosCommandTail, ReadsNoFurtherThanItsLengthItsCrOr127) {
     EXPECT_EQ(split(tailOf(many.substr(0, 127))).size(), 64U);
 }
 
+struct ShellLineCase {
+    const char* line;
+    const char* path;
+    std::vector<std::string> arguments;  // none read: {"-"}
+};
+
+// CMDLINE is read only when its first word names the program, however
+// typed, and the whole line fits.
+const ShellLineCase shellLineCases[] = {
+    {"sundial /Q /R A/7", "C:\\SUNDIAL.COM", {"/Q", "/R", "A/7"}},
+    {"  C:\\TOOLS\\sundial.com \"A B\"", "C:\\TOOLS\\SUNDIAL.COM", {"A B"}},
+    {"c:sundial", "C:\\SUNDIAL.COM", {}},
+    {"dstflag /Q /R A/7", "C:\\SUNDIAL.COM", {"-"}},
+    {"sundials /Q", "C:\\SUNDIAL.COM", {"-"}},
+    {"", "C:\\SUNDIAL.COM", {"-"}},
+};
+
+TEST(DosShellLine, ReadsTheWordsAfterTheProgramThatItNames) {
+    for (const ShellLineCase& c : shellLineCases) {
+        Arguments arguments;
+        const bool read = toolkit::dos::splitShellLine(c.line, c.path, arguments);
+        std::vector<std::string> got{"-"};
+        if (read) got.assign(arguments.vector, arguments.vector + arguments.count);
+        EXPECT_EQ(got, c.arguments) << c.line;
+    }
+}
+
+TEST(DosShellLine, ALineLongerThanItsCapacityIsNotRead) {
+    Arguments arguments;
+    std::string line = "sundial";
+    while (line.size() < std::size_t(toolkit::dos::lineCapacity)) line += " A";
+    EXPECT_TRUE(toolkit::dos::splitShellLine(line.substr(0, toolkit::dos::lineCapacity).c_str(),
+                                             "SUNDIAL.COM", arguments));
+    EXPECT_FALSE(toolkit::dos::splitShellLine((line + " A").c_str(), "SUNDIAL.COM", arguments));
+}
+
+TEST(DosCommandTail, IsFullAt126Characters) {
+    EXPECT_FALSE(toolkit::dos::isFullTail(tailOf(std::string(125, 'x')).data()));
+    EXPECT_TRUE(toolkit::dos::isFullTail(tailOf(std::string(126, 'x')).data()));
+}
+
 }  // namespace
