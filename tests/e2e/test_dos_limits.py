@@ -2,6 +2,7 @@
 before the 386, and a clock past the last year the tools' conversions
 hold."""
 
+import os
 import re
 import shutil
 import subprocess
@@ -105,6 +106,41 @@ def instruction_at(path, at):
 def target(text):
     match = re.search(r"\b0x([0-9a-f]+)$", text)
     return int(match[1], 16) if match else None
+
+
+README_TXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                          "README-DOS.txt")
+
+
+class MemoryNeeded(unittest.TestCase):
+    def test_each_program_needs_the_memory_readme_txt_names(self):
+        # From 31 KB free down to 5 KB, a KB at a time (as MEM counts it):
+        # the least at which each program answers is what README.TXT says.
+        with open(README_TXT) as f:
+            said = {name: int(kb) for name, kb in
+                    re.findall(r"\b(SUNDIAL|DSTFLAG|CLOCKSHI|SUNWEEK) (\d+) KB", f.read())}
+        self.assertEqual(set(said), {"SUNDIAL", "DSTFLAG", "CLOCKSHI", "SUNWEEK"}, said)
+        lines = ["RECORD"]
+        kbs = range(600, 627)
+        for kb in kbs:
+            lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT", "sundial /Q /H", CODE,
+                      "dstflag > NUL", CODE, f"clockshi 0 > C{kb}.TXT", CODE,
+                      f"sunweek /L A/4 > W{kb}.TXT", CODE, "LOADFIX -F > NUL"]
+        result = dos.run_session(lines, JULY_1015, timeout=120)
+        self.assertEqual(len(result.codes), 4 * len(kbs))
+        least = {}
+        for i, kb in enumerate(kbs):
+            free = int(re.search(rb"(\d+) Kb free conventional memory", result.files[f"M{kb}.TXT"])[1])
+            # A program DOS did not load leaves the errorlevel as it was:
+            # answers that no program before gives, or its own output.
+            sundial, dstflag = result.codes[4 * i:4 * i + 2]
+            answered = {"SUNDIAL": sundial == 10, "DSTFLAG": dstflag == 1,
+                        "CLOCKSHI": b"Adjusted:" in result.files[f"C{kb}.TXT"],
+                        "SUNWEEK": result.files[f"W{kb}.TXT"].startswith(b"Sun\t00:00\t23:59\t4")}
+            for name, ran in answered.items():
+                if ran:
+                    least[name] = min(least.get(name, free), free)
+        self.assertEqual(least, said)
 
 
 class OlderProcessors(unittest.TestCase):
