@@ -21,8 +21,8 @@ constexpr const char* usageFormat =
     "line: day, first and last minute, errorlevel and range, tab-separated.\n"
     "Switches (/Q, /R) are skipped, so a line can be checked as it stands.\n"
     "Exit code: 0 without warnings, 1 with, 255 without ranges.\n\n";
-constexpr const char* cutFormat =
-    TOOL_NAME ": the line may be cut short: DOS hands a program at most 126\n"
+constexpr const char* cutFormat = TOOL_NAME
+    ": the line may be cut short: DOS hands a program at most 126\n"
     "characters of it, and the shell gave no CMDLINE with the whole line;\n"
     "split it into shorter calls\n";
 

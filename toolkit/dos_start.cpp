@@ -126,5 +126,4 @@ void prepareProgram() {
     for (Initialiser* run = __init_array_start; run != __init_array_end; ++run) (*run)();
     startArgc = toolkit::dos::readProcess(startArgv);
 }
-
 }

@@ -265,8 +265,9 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     const Registers dateBack = callDos({.ax = setDate, .cx = before.cx, .dx = before.dx});
     if (low(dateBack.ax) == refusedSetting)
         return {.setting = ClockSetting::dateOnly,
-                .reason = "DOS refused the time after it took the date, and then refused the "
-                          "date it had"};
+                .reason =
+                    "DOS refused the time after it took the date, and then refused the "
+                    "date it had"};
     return {.setting = ClockSetting::refused,
             .reason = "DOS refused the time, and the date it had taken was set back"};
 }
