@@ -9,7 +9,7 @@
    endProgram with main's answer. The code the compiler makes with -m16
    addresses through the 32-bit registers, whose upper halves DOS does not
    clear. */
-#include "dos_refuse.h"
+#include "dos_refuse.inc"
 
         .code16
         .section .text.start, "ax"

@@ -16,7 +16,7 @@
    copied above them, and the image is written over this code.
    Like the program's own entry, it is 8086 code up to its check of the
    processor, and the unpacking loop is 8086 code too. */
-#include "dos_refuse.h"
+#include "dos_refuse.inc"
 
         .code16
         .section .text.start, "ax"

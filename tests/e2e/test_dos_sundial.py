@@ -45,6 +45,29 @@ class Kinds(unittest.TestCase):
                                   'sundial /Q /R "X Y" A/9', CODE], "2026-12-23 12:00:00")
         self.assertEqual(result.codes, [5, 255])
 
+    def test_the_range_traps_readme_txt_names(self):
+        # Each trap as README.TXT tells it: the line, a clock, the answer.
+        traps = (("WEEKEND/7", "2026-12-23 10:00:00", 7),        # read as W: Wednesday
+                 ("WEEKEND/7", "2026-12-26 10:00:00", 0),
+                 ("WK:8:00-17:00/5", "2026-12-22 10:00:00", 0),  # 00:08 to 00:17
+                 ("WK:8:00-17:00/5", "2026-12-22 00:10:00", 5),
+                 ("M-F/4", "2026-12-22 10:00:00", 0),            # Monday 00:00 alone
+                 ("M-F/4", "2026-12-21 00:00:00", 4),
+                 ("A:2200-0600/4", "2026-12-22 23:00:00", 0),    # past midnight: no minute
+                 ("A/300", "2026-12-22 10:00:00", 255),
+                 ("A/0", "2026-12-22 10:00:00", 1),
+                 ("A/32768", "2026-12-22 10:00:00", 1),
+                 ("A X", "2026-12-22 10:00:00", 1),              # X never reached
+                 ("X A", "2026-12-22 10:00:00", 255))
+        for fake, cases in by_clock(traps).items():
+            with self.subTest(fake=fake):
+                lines = []
+                for line, _, _ in cases:
+                    lines += [f"sundial /Q /R {line}", CODE]
+                result = dos.run_session(lines, fake)
+                self.assertEqual(result.codes, [code for _, _, code in cases],
+                                 [line for line, _, _ in cases])
+
     def test_set_tz_reaches_the_tools(self):
         # The hour before, in the tools' April change hour, and the zones
         # without daylight time that keep it.
