@@ -7,6 +7,7 @@
 #include "identity.h"
 #include "number.h"
 #include "shift.h"
+#include "start.h"
 
 namespace {
 
@@ -131,13 +132,12 @@ void reportUnsettled(const toolkit::SetClockOutcome& outcome) {
 int main(int argc, char** argv) {
     // The lines on standard output are a report; a reader that goes away
     // early must not end the run half-way or hide a refusal.
-    toolkit::ignoreClosedOutput();
-    const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
-    toolkit::printBanner(toolkit::Channel::standardOutput, name.text, version, buildDate);
-    if (argc != 2) return usage(name.text);
+    const toolkit::ToolStart start = toolkit::startTool(argc, argv);
+    toolkit::printBanner(toolkit::Channel::standardOutput, start.name.text, version, buildDate);
+    if (argc != 2) return usage(start.name.text);
     const clockshift::Argument argument = clockshift::classifyArgument(argv[1]);
     if (argument != clockshift::Argument::hours)
-        return reportArgument(argument, argv[1], name.text);
+        return reportArgument(argument, argv[1], start.name.text);
     const std::int16_t hours = toolkit::readNumber(argv[1]);
 
     toolkit::ClockDate date{};
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     const toolkit::ClockReading reading = toolkit::readClock(date, time);
     if (!reading.read) return reportUnreadable(reading.reason);
     printReading(currentFormat, date, time);
-    const clockshift::Shift shift = clockshift::shiftReading(date, time, hours);
+    const clockshift::Shift shift = clockshift::shiftReading(date, time, hours, start.zone);
     // The reading shows before the clock moves.
     const bool currentShown = toolkit::flushOutput();
     if (shift != clockshift::Shift::done) return reportOutOfRange(shift, date);

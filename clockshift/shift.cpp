@@ -32,8 +32,9 @@ bool isWithinClockYears(const toolkit::ClockDate& date) {
 }
 
 // A reading's calendar seconds, read unsigned: those after 2038 have wrapped.
-std::uint32_t secondsOf(const toolkit::ClockDate& date, const toolkit::ClockTime& time) {
-    return std::uint32_t(toolkit::clockToCalendarSeconds(date, time));
+std::uint32_t secondsOf(const toolkit::ClockDate& date, const toolkit::ClockTime& time,
+                        const toolkit::ZoneSettings& zone) {
+    return std::uint32_t(toolkit::clockToCalendarSeconds(date, time, zone));
 }
 
 }  // namespace
@@ -45,17 +46,18 @@ Argument classifyArgument(const char* text) {
     return Argument::hours;
 }
 
-Shift shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16_t hours) {
+Shift shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16_t hours,
+                   const toolkit::ZoneSettings& zone) {
     if (!isWithinClockYears(date)) return Shift::readingOutOfRange;
-    const std::uint32_t first = secondsOf(firstDay, midnight);
-    const std::uint32_t start = secondsOf(date, time);
+    const std::uint32_t first = secondsOf(firstDay, midnight, zone);
+    const std::uint32_t start = secondsOf(date, time, zone);
     // Seconds from 1980-01-01 00:00:00; both ends of the years lie in
     // winter, so their readings are standard time.
     const std::int64_t shifted = std::int64_t(start - first) + hours * secondsPerHour;
-    if (shifted < 0 || shifted > std::int64_t(secondsOf(lastDay, lastSecond) - first))
+    if (shifted < 0 || shifted > std::int64_t(secondsOf(lastDay, lastSecond, zone) - first))
         return Shift::adjustedOutOfRange;
     const auto shift = std::uint32_t(hours) * std::uint32_t(secondsPerHour);  // wraps as 32-bit
-    toolkit::calendarSecondsToClock(toolkit::CalendarSeconds(start + shift), date, time);
+    toolkit::calendarSecondsToClock(toolkit::CalendarSeconds(start + shift), zone, date, time);
     return Shift::done;
 }
 

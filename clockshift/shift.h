@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "clock.h"
+#include "calendar.h"
 
 namespace clockshift {
 
@@ -24,6 +24,7 @@ enum class Shift { done, readingOutOfRange, adjustedOutOfRange };
 // zone's daylight rule applies on the way in and on the way out. The reading
 // is left unchanged when it or its shifted value lies outside the years
 // the conversions cover, 1980-01-01 00:00:00 to 2099-12-31 23:59:59.
-Shift shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16_t hours);
+Shift shiftReading(toolkit::ClockDate& date, toolkit::ClockTime& time, std::int16_t hours,
+                   const toolkit::ZoneSettings& zone);
 
 }  // namespace clockshift

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "identity.h"
 #include "rule.h"
+#include "start.h"
 
 namespace {
 
@@ -24,18 +25,15 @@ void usage(const char* name) { toolkit::consolePrintf(usageFormat, name); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The answer is the exit code: text about it that nobody reads any
-    // more (a closed pipe) must not end the run without it.
-    toolkit::ignoreClosedOutput();
-    const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
-    toolkit::printBanner(toolkit::Channel::console, name.text, version, buildDate);
-    if (argc > 1) usage(name.text);
+    const toolkit::ToolStart start = toolkit::startTool(argc, argv);
+    toolkit::printBanner(toolkit::Channel::console, start.name.text, version, buildDate);
+    if (argc > 1) usage(start.name.text);
 
     toolkit::CalendarSeconds seconds = 0;
-    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
+    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds, start.zone);
     // Neither answer holds without a date.
     if (!reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, reading.reason);
-    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
+    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds, start.zone);
     const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
                                                         std::int8_t(now.dayOfMonth), now.weekday);
     toolkit::consolePrintf(answerFormat, answerNames[result], result);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "clock.h"
+#include "calendar.h"
 
 namespace sundial {
 

@@ -7,6 +7,7 @@
 #include "identity.h"
 #include "prompts.h"
 #include "range.h"
+#include "start.h"
 
 namespace {
 
@@ -85,20 +86,16 @@ int illegalDay(const char* rest) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The answer is the exit code: text about it that nobody reads any
-    // more (a closed pipe) must not end the run without it.
-    toolkit::ignoreClosedOutput();
-    toolkit::loadZone();
+    const toolkit::ToolStart start = toolkit::startTool(argc, argv);
     toolkit::CalendarSeconds seconds = 0;
-    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
+    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds, start.zone);
     // Said even in quiet mode: a script must not take the code for the time.
     if (!reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, reading.reason);
-    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
+    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds, start.zone);
     const sundial::Invocation invocation = sundial::scanArguments(argc, argv);
 
     if (invocation.display || invocation.kind == sundial::noKind) {
-        const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
-        toolkit::printBanner(toolkit::Channel::console, name.text, version, buildDate);
+        toolkit::printBanner(toolkit::Channel::console, start.name.text, version, buildDate);
         printTimeLine(now);
     }
     if (invocation.kind == sundial::noKind) return usage();

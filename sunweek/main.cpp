@@ -6,6 +6,7 @@
 #include "console.h"
 #include "identity.h"
 #include "report.h"
+#include "start.h"
 #include "week.h"
 
 namespace {
@@ -38,11 +39,9 @@ int usage(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    toolkit::ignoreClosedOutput();
-    toolkit::loadZone();
-    const toolkit::InvocationName name = toolkit::invocationName(argc > 0 ? argv[0] : nullptr);
+    const toolkit::ToolStart start = toolkit::startTool(argc, argv);
     sundial::scanArguments(argc, argv);  // upper-cases them, as sundial reads them
-    if (!sunweek::readWeek({.argc = argc, .argv = argv})) return usage(name.text);
+    if (!sunweek::readWeek({.argc = argc, .argv = argv})) return usage(start.name.text);
     bool listOnly = false;
     for (int i = 1; i < argc; ++i) listOnly = listOnly || isListSwitch(argv[i]);
 
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
         toolkit::errorPrintf("%s", cutFormat);
         ++warnings;
     }
-    if (!listOnly) sunweek::printNow();
+    if (!listOnly) sunweek::printNow(start.zone);
     toolkit::flushOutput();
     return warnings > 0 ? warningsExitCode : 0;
 }

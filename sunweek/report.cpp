@@ -305,14 +305,14 @@ int reviewRanges(bool shown) {
     return warnings.count;
 }
 
-void printNow() {
+void printNow(const toolkit::ZoneSettings& zone) {
     toolkit::CalendarSeconds seconds = 0;
-    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds);
+    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds, zone);
     if (!reading.read) {
         toolkit::outputPrintf(nowUnreadableFormat, reading.reason);
         return;
     }
-    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds);
+    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds, zone);
     const int minute = now.weekday * minutesPerDay + now.hours * 60 + now.minutes;
     const Answer answer = answerAt(week.line, minute);
     toolkit::outputPrintf(nowFormat, dayNames[now.weekday], now.hours, now.minutes,

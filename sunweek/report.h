@@ -4,6 +4,7 @@
 // week page print it from the same code.
 #pragma once
 
+#include "calendar.h"
 #include "week.h"
 
 namespace sunweek {
@@ -28,6 +29,6 @@ void printList();
 // warnings." when there is none.
 int reviewRanges(bool shown);
 // The answer now and when it next changes, or why the clock gives none.
-void printNow();
+void printNow(const toolkit::ZoneSettings& zone);
 
 }  // namespace sunweek

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "calendar.h"
 #include "characters.h"
 #include "check.h"
-#include "clock.h"
 #include "console.h"
 #include "number.h"
 #include "range.h"

@@ -1,100 +1,24 @@
-// Local clock, time zone and the conversions between clock readings,
-// calendar seconds and broken-down local time.
+// The system clock and the tools' zone, read from the system: the one
+// place that loads the zone, once a run, and reads and sets the clock
+// through the platform layer. The calendar itself is calendar.h.
 #pragma once
 
-#include <cstdint>
+#include "calendar.h"
+#include "clock_setting.h"
 
 namespace toolkit {
 
-// Seconds since 1970-01-01 00:00:00 GMT; wraps around like the 32-bit
-// count it is.
-using CalendarSeconds = std::int32_t;
-
-// Records are built by field name ({.year = 1992, .day = 5, .month = 4}):
-// their fields stand in the orders of the clock services they came from,
-// which are not the ones a reader guesses, and every field has a value
-// when not named.
-struct ZoneSettings {
-    std::int32_t offsetSeconds = 0;  // west of GMT: local standard = GMT - offset
-    bool daylight = false;           // the daylight-time rule applies
-    char standardName[4] = {};
-    char daylightName[4] = {};  // empty when TZ names no daylight zone
-};
-
-// One reading of the system clock in local wall-clock time.
-struct ClockDate {
-    std::int16_t year = 0;  // full year, 1980 to 2099
-    std::int8_t day = 0;    // 1 to 31
-    std::int8_t month = 0;  // 1 to 12
-};
-
-struct ClockTime {
-    std::uint8_t minutes = 0;
-    std::uint8_t hours = 0;
-    std::uint8_t hundredths = 0;
-    std::uint8_t seconds = 0;
-};
-
-// Broken-down local time.
-struct TimeFields {
-    std::int16_t seconds = 0;
-    std::int16_t minutes = 0;
-    std::int16_t hours = 0;
-    std::int16_t dayOfMonth = 0;      // 1 to 31
-    std::int16_t month = 0;           // 0 = January
-    std::int16_t yearsSince1900 = 0;  // 92 for 1992, 100 for 2000
-    std::int16_t weekday = 0;         // 0 = Sunday
-    std::int16_t dayOfYear = 0;       // 0 = 1 January
-    std::int16_t isDaylight = 0;      // 1 when the daylight hour was applied
-};
-
-// What the system made of a new clock setting.
-enum class ClockSetting {
-    taken,
-    refused,
-    refusedForRights,  // the process may not set the clock
-    unsettled,         // taken, but a second setting the system needs failed
-    skipped,           // a reading the system's own daylight change skips
-    dateOnly,          // a clock set in two steps took the date alone, and
-                       // refused to take the date it had back
-};
-
-struct SetClockOutcome {
-    ClockSetting setting = ClockSetting::taken;
-    const char* reason = nullptr;  // the system's own words, unless taken
-};
-
-// Whether the system gave a reading of its clock, and why not when not.
-struct ClockReading {
-    bool read = false;
-    const char* reason = nullptr;  // the system's own words, when not read
-};
-
-// The last year the conversions hold: every fourth year is a leap year up
-// to it, and a DOS clock runs on to 2107.
-constexpr int lastClockYear = 2099;
-
-constexpr ZoneSettings defaultZone{
-    .offsetSeconds = 18000, .daylight = true, .standardName = "EST", .daylightName = "EDT"};
-
-// The zone that a TZ value describes; nullptr stands for an unset TZ.
-ZoneSettings zoneFromText(const char* tz);
-// Reloads the process-wide zone settings from TZ.
-void loadZone();
-const ZoneSettings& zoneSettings();
-
-bool isDaylightTime(int hour, int dayOfYear, int yearsSince1970);
-
-CalendarSeconds clockToCalendarSeconds(const ClockDate& date, const ClockTime& time);
-void calendarSecondsToClock(CalendarSeconds t, ClockDate& date, ClockTime& time);
-TimeFields breakDownLocal(CalendarSeconds t);
+// Loads the tools' zone from TZ and keeps it for the run; each tool does
+// so once, at its start (start.h).
+const ZoneSettings& loadZone();
 
 // A clock that cannot be read leaves the reading as it was: no tool may
 // show or use a made-up one.
 ClockReading readClock(ClockDate& date, ClockTime& time);
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time);
-// A reading past lastClockYear counts as none: its conversions would give
-// another date without a word.
-ClockReading readCalendarSeconds(CalendarSeconds& now);
+// The clock's reading in calendar seconds through the zone. A reading
+// past lastClockYear counts as none: its conversions would give another
+// date without a word.
+ClockReading readCalendarSeconds(CalendarSeconds& now, const ZoneSettings& zone);
 
 }  // namespace toolkit

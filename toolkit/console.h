@@ -1,6 +1,8 @@
 // The tool banner, the invocation name and the two output channels.
 #pragma once
 
+#include "exit_codes.h"
+
 namespace toolkit {
 
 // The console is the terminal itself, bypassing standard output; its texts
@@ -27,11 +29,6 @@ InvocationName invocationName(const char* programPath);
 bool flushOutput();
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
-
-// The exit code of a run that gives no answer: sundial's help screen and
-// its illegal day, a clock that cannot be read, a key wait ended by
-// Ctrl-C, sunweek without ranges. The errorlevel of no reading.
-constexpr int noAnswerExitCode = 255;
 
 // Says on standard error that the system clock could not be read, and why;
 // returns the exit code of sundial and dstflag then, 255, which neither

@@ -6,7 +6,8 @@
 #include <cstdarg>
 #include <cstddef>
 
-#include "clock.h"
+#include "calendar.h"
+#include "clock_setting.h"
 
 namespace toolkit::platform {
 

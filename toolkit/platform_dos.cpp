@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console.h"
 #include "dos_machine.h"
 #include "dos_process.h"
 #include "dos_start.h"
+#include "exit_codes.h"
 #include "format.h"
 #include "platform.h"
 

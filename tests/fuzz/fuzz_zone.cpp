@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         entry[3 + size] = '\0';
         putenv(entry);
     }
-    toolkit::loadZone();
-    const toolkit::ZoneSettings& zone = toolkit::zoneSettings();
+    const toolkit::ZoneSettings& zone = toolkit::loadZone();
     if (!isNameOrEmpty(zone.standardName) || zone.standardName[0] == '\0') __builtin_trap();
     if (!isNameOrEmpty(zone.daylightName)) __builtin_trap();
     if (zone.daylight != (zone.daylightName[0] != '\0')) __builtin_trap();

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "clock.h"
+#include "calendar.h"
 #include "environment.h"
 
 namespace {
@@ -13,11 +13,15 @@ using toolkit::ClockDate;
 using toolkit::ClockTime;
 using toolkit::TimeFields;
 
-// Sets TZ for both the C library and the tools' own zone; nullptr unsets it.
+// The tools' zone of the test, handed to each conversion.
+toolkit::ZoneSettings zone = toolkit::defaultZone;
+
+// Sets TZ for the C library, and the same zone for the tools' conversions;
+// nullptr unsets it.
 void useZone(const char* tz) {
     tests::setZoneVariable(tz);
     tzset();
-    toolkit::loadZone();
+    zone = toolkit::zoneFromText(tz);
 }
 
 // Runs each test under a TZ of its own and puts the process back as it was.
@@ -56,12 +60,13 @@ TEST_F(WithZone, ClockReadingsGiveTheirCalendarSeconds) {
     useZone(nullptr);
     for (const ReadingCase& c : readingCases) {
         const CalendarSeconds got = toolkit::clockToCalendarSeconds(
-            date(c.year, c.month, c.day), time(c.hours, c.minutes, c.seconds));
+            date(c.year, c.month, c.day), time(c.hours, c.minutes, c.seconds), zone);
         EXPECT_EQ(got, c.seconds1970)
             << c.year << "-" << c.month << "-" << c.day << " " << c.hours << ":" << c.minutes;
     }
     // Hundredths never count.
-    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1992, 4, 5), time(1, 30, 0, 99)), 702455400);
+    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1992, 4, 5), time(1, 30, 0, 99), zone),
+              702455400);
 }
 
 struct BreakDownCase {
@@ -99,7 +104,7 @@ const BreakDownCase breakDownCases[] = {
 TEST_F(WithZone, CalendarSecondsBreakDownToLocalTime) {
     useZone(nullptr);
     for (const BreakDownCase& c : breakDownCases) {
-        const TimeFields f = toolkit::breakDownLocal(c.t);
+        const TimeFields f = toolkit::breakDownLocal(c.t, zone);
         SCOPED_TRACE(c.t);
         EXPECT_EQ(f.yearsSince1900 + 1900, c.year);
         EXPECT_EQ(f.month + 1, c.month);
@@ -117,7 +122,7 @@ TEST_F(WithZone, CalendarSecondsGiveClockReadings) {
     useZone(nullptr);
     ClockDate d{};
     ClockTime t{.minutes = 1, .hours = 1, .hundredths = 55, .seconds = 1};
-    toolkit::calendarSecondsToClock(347175000, d, t);  // after the leap year 1980
+    toolkit::calendarSecondsToClock(347175000, zone, d, t);  // after the leap year 1980
     EXPECT_EQ(d.year, 1981);
     EXPECT_EQ(d.month, 1);
     EXPECT_EQ(d.day, 1);
@@ -126,7 +131,7 @@ TEST_F(WithZone, CalendarSecondsGiveClockReadings) {
     EXPECT_EQ(t.seconds, 0);
     EXPECT_EQ(t.hundredths, 0);
 
-    toolkit::calendarSecondsToClock(CalendarSeconds(4102376400U), d, t);
+    toolkit::calendarSecondsToClock(CalendarSeconds(4102376400U), zone, d, t);
     EXPECT_EQ(d.year, 2099);
     EXPECT_EQ(d.month, 12);
     EXPECT_EQ(d.day, 31);
@@ -134,33 +139,33 @@ TEST_F(WithZone, CalendarSecondsGiveClockReadings) {
 
 TEST_F(WithZone, WithoutDaylightEveryHourIsStandardTime) {
     useZone("GMT0");
-    const TimeFields summer = toolkit::breakDownLocal(710000000);  // 1992-07-01
+    const TimeFields summer = toolkit::breakDownLocal(710000000, zone);  // 1992-07-01
     EXPECT_EQ(summer.isDaylight, 0);
     EXPECT_EQ(summer.hours, 14);
-    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1992, 7, 1), time(14, 13, 20)), 710000000);
+    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1992, 7, 1), time(14, 13, 20), zone), 710000000);
 }
 
 TEST_F(WithZone, ReadingsOutsideTheCalendarStayInsideTheTables) {
     useZone(nullptr);
     // A month beyond December counts as the end of the year, one before
     // January as its start; neither may read outside the tables.
-    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, 14, 1), time(0, 0, 0)),
-              toolkit::clockToCalendarSeconds(date(1981, 13, 1), time(0, 0, 0)));
-    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, -5, 1), time(0, 0, 0)),
-              toolkit::clockToCalendarSeconds(date(1981, 1, 1), time(0, 0, 0)));
+    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, 14, 1), time(0, 0, 0), zone),
+              toolkit::clockToCalendarSeconds(date(1981, 13, 1), time(0, 0, 0), zone));
+    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, -5, 1), time(0, 0, 0), zone),
+              toolkit::clockToCalendarSeconds(date(1981, 1, 1), time(0, 0, 0), zone));
     // Month 0, the first outside: under the sanitizer a read before the
     // table would end the run.
-    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, 0, 1), time(0, 0, 0)),
-              toolkit::clockToCalendarSeconds(date(1981, 1, 1), time(0, 0, 0)));
+    EXPECT_EQ(toolkit::clockToCalendarSeconds(date(1981, 0, 1), time(0, 0, 0), zone),
+              toolkit::clockToCalendarSeconds(date(1981, 1, 1), time(0, 0, 0), zone));
     ClockDate d{};
     ClockTime t{};
     for (std::int64_t x = -2147483648LL; x <= 2147483647LL; x += 7919 * 3600 + 17) {
-        toolkit::calendarSecondsToClock(CalendarSeconds(x), d, t);
+        toolkit::calendarSecondsToClock(CalendarSeconds(x), zone, d, t);
         ASSERT_GE(d.month, 1);
         ASSERT_LE(d.month, 12);
         ASSERT_GE(d.day, 1);
         ASSERT_LE(d.day, 31);
-        const TimeFields f = toolkit::breakDownLocal(CalendarSeconds(x));
+        const TimeFields f = toolkit::breakDownLocal(CalendarSeconds(x), zone);
         ASSERT_GE(f.month, 0);
         ASSERT_LE(f.month, 11);
     }
@@ -179,15 +184,15 @@ bool isAprilGap(const ClockDate& d, const ClockTime& t, const TimeFields& after)
 int readingsOfTheDayComeBack(CalendarSeconds t) {
     ClockDate day{};
     ClockTime midnight{};
-    toolkit::calendarSecondsToClock(t, day, midnight);
+    toolkit::calendarSecondsToClock(t, zone, day, midnight);
     int failures = 0;
     for (int hour = 0; hour < 24; ++hour) {
         const ClockTime reading = time(hour, 30, 15, 42);
-        const CalendarSeconds instant = toolkit::clockToCalendarSeconds(day, reading);
-        const TimeFields fields = toolkit::breakDownLocal(instant);
+        const CalendarSeconds instant = toolkit::clockToCalendarSeconds(day, reading, zone);
+        const TimeFields fields = toolkit::breakDownLocal(instant, zone);
         ClockDate d{};
         ClockTime c{};
-        toolkit::calendarSecondsToClock(instant, d, c);
+        toolkit::calendarSecondsToClock(instant, zone, d, c);
         const bool same = fields.hours == hour && fields.minutes == 30 && fields.seconds == 15 &&
                           fields.dayOfMonth == day.day && fields.month + 1 == day.month &&
                           d.year == day.year && d.month == day.month && d.day == day.day &&
@@ -229,7 +234,7 @@ void walkHours(int firstYear, int lastYear, const char* posixZone) {
         ASSERT_NE(localtime_r(&instant, &expected), nullptr) << instant;
         ++compared;
         const auto t = CalendarSeconds(std::uint32_t(std::uint64_t(instant)));
-        const TimeFields f = toolkit::breakDownLocal(t);
+        const TimeFields f = toolkit::breakDownLocal(t, zone);
         const bool agrees = f.yearsSince1900 == expected.tm_year && f.month == expected.tm_mon &&
                             f.dayOfMonth == expected.tm_mday && f.hours == expected.tm_hour &&
                             f.minutes == expected.tm_min && f.weekday == expected.tm_wday &&

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "clock.h"
+#include "calendar.h"
 #include "rule.h"
 
 namespace {
@@ -52,8 +52,9 @@ TEST(DaylightSavingsRule, FollowsTheDateRule) {
         const toolkit::ClockDate date{
             .year = std::int16_t(c.year), .day = std::int8_t(c.day), .month = std::int8_t(c.month)};
         const toolkit::ClockTime noon{.hours = 12};
-        const toolkit::TimeFields now =
-            toolkit::breakDownLocal(toolkit::clockToCalendarSeconds(date, noon));
+        const toolkit::TimeFields now = toolkit::breakDownLocal(
+            toolkit::clockToCalendarSeconds(date, noon, toolkit::defaultZone),
+            toolkit::defaultZone);
         EXPECT_EQ(dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
                                                    std::int8_t(now.dayOfMonth), now.weekday),
                   c.expected)

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <tuple>
 
-#include "environment.h"
 #include "shift.h"
 
 namespace {
@@ -47,14 +45,14 @@ const ShiftCase shiftCases[] = {
 
 TEST(ShiftReading, StaysWithinTheClockYears) {
     for (const ShiftCase& c : shiftCases) {
-        tests::setZoneVariable(c.tz);
+        const toolkit::ZoneSettings zone = toolkit::zoneFromText(c.tz);
         ClockDate date{.year = std::int16_t(c.from.year),
                        .day = std::int8_t(c.from.day),
                        .month = std::int8_t(c.from.month)};
         ClockTime time{.minutes = std::uint8_t(c.from.minutes),
                        .hours = std::uint8_t(c.from.hours),
                        .seconds = std::uint8_t(c.from.seconds)};
-        const Shift got = clockshift::shiftReading(date, time, std::int16_t(c.hours));
+        const Shift got = clockshift::shiftReading(date, time, std::int16_t(c.hours), zone);
         const Reading after{.year = date.year,
                             .month = date.month,
                             .day = date.day,
@@ -68,7 +66,6 @@ TEST(ShiftReading, StaysWithinTheClockYears) {
             std::tie(c.to.year, c.to.month, c.to.day, c.to.hours, c.to.minutes, c.to.seconds))
             << c.from.year << "-" << c.from.month << "-" << c.from.day << " by " << c.hours;
     }
-    tests::setZoneVariable(nullptr);
 }
 
 }  // namespace

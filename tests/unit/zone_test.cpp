@@ -60,18 +60,15 @@ TEST(ZoneText, LoadsTheSettingsItDescribes) {
     }
 }
 
-TEST(LoadZone, ReadsTzOfTheMomentOnEveryLoad) {
+TEST(LoadZone, ReadsTzOfTheMoment) {
     tests::setZoneVariable("PST8PDT");
-    toolkit::loadZone();
-    EXPECT_EQ(toolkit::zoneSettings().offsetSeconds, 28800);
+    EXPECT_EQ(toolkit::loadZone().offsetSeconds, 28800);
     tests::setZoneVariable("GMT0");
-    toolkit::loadZone();
-    EXPECT_EQ(toolkit::zoneSettings().offsetSeconds, 0);
-    EXPECT_FALSE(toolkit::zoneSettings().daylight);
+    EXPECT_EQ(toolkit::loadZone().offsetSeconds, 0);
+    EXPECT_FALSE(toolkit::loadZone().daylight);
     tests::setZoneVariable(nullptr);
-    toolkit::loadZone();
-    EXPECT_EQ(toolkit::zoneSettings().offsetSeconds, 18000);
-    EXPECT_TRUE(toolkit::zoneSettings().daylight);
+    EXPECT_EQ(toolkit::loadZone().offsetSeconds, 18000);
+    EXPECT_TRUE(toolkit::loadZone().daylight);
 }
 
 struct DaylightCase {
