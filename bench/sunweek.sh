@@ -4,7 +4,8 @@
 # four ranges, against one `sundial /Q /R` run of the same line and against
 # 10,080 of sundial's range evaluations (the inclusive instructions of
 # evaluateRanges in that run, times the minutes of a week); and the sizes of
-# SUNWEEK.COM (packed) against the 12 KB a .COM may take and of sunweek.exe
+# SUNWEEK.COM (packed) against the limit of a .COM (SUNDIAL_DOS_COM_LIMIT)
+# and of sunweek.exe
 # against sundial.exe. Not a test: it reports.
 set -eu
 cd "$(dirname "$0")/.."
@@ -35,6 +36,7 @@ echo "instructions: sunweek /L $week; one sundial /Q /R $once," \
 com=$(stat -c %s build/dos-package/sunweek/sunweek.com)
 exe=$(stat -c %s build/windows-package/sunweek/sunweek.exe)
 sundial_exe=$(stat -c %s build/windows-package/sundial/sundial.exe)
-echo "SUNWEEK.COM: $com bytes, $(awk "BEGIN { printf \"%.3f\", $com / 12288 }") of 12 KB"
+limit=$(sed -n 's/^SUNDIAL_DOS_COM_LIMIT:STRING=//p' build/dos-package/CMakeCache.txt)
+echo "SUNWEEK.COM: $com bytes, $(awk "BEGIN { printf \"%.3f\", $com / $limit }") of $limit bytes"
 echo "sunweek.exe: $exe bytes, $(awk "BEGIN { printf \"%.3f\", $exe / $sundial_exe }")" \
      "of sundial.exe ($sundial_exe bytes)"

@@ -1,8 +1,9 @@
 # Builds DOS .COM programs with Debian's i686 cross compiler: -m16 makes
 # real-mode code with 32-bit operand prefixes (so a 386 or later), and the
-# linker script (dos-com.ld) lays code, data and stack out in one 64 KB
-# segment from offset 100h, after the program segment prefix. No C
-# library: toolkit/platform_dos.cpp holds the few functions the code needs.
+# linker script (toolkit/platform/dos/dos-com.ld) lays code, data and
+# stack out in one 64 KB segment from offset 100h, after the program
+# segment prefix. No C library: toolkit/platform/dos/dos_libc.cpp holds
+# the few functions the code needs.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(SUNDIAL_DOS ON)

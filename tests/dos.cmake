@@ -12,7 +12,7 @@ enable_language(ASM)
 foreach(helper record macro)
   add_executable(${helper} dos/${helper}.S)
   set_target_properties(${helper} PROPERTIES SUFFIX .com LINKER_LANGUAGE C)
-  target_include_directories(${helper} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
+  target_include_directories(${helper} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit/platform/dos)
 endforeach()
 
 find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)

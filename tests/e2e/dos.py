@@ -30,9 +30,9 @@ from runs import Run
 from sandbox import NAMESPACE, clockshift_sandbox
 
 def _services():
-    """The DOS and BIOS function numbers, as toolkit/dos_services.h names them."""
+    """The DOS and BIOS function numbers, as DOS's runtime names them."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "toolkit",
-                        "dos_services.h")
+                        "platform", "dos", "dos_services.h")
     with open(path) as f:
         return {name: int(value, 16)
                 for name, value in re.findall(r"^#define (\w+) (0x[0-9A-Fa-f]+)", f.read(), re.M)}

@@ -105,6 +105,17 @@ class ReleaseNames(unittest.TestCase):
         self.assertEqual(set(named), {project_version()})
 
 
+class ComLimit(unittest.TestCase):
+    def test_the_readme_names_the_limit_the_build_enforces(self):
+        limit = re.search(r"set\(SUNDIAL_DOS_COM_LIMIT (\d+) ", read("CMakeLists.txt"))
+        self.assertIsNotNone(limit)
+        stated = re.findall(r"(\d+) KB a \.COM|within (\d+) KB|limit of (\d+) KB",
+                            read("README.md"))
+        self.assertEqual(len(stated), 3, stated)
+        for found in stated:
+            self.assertEqual(int("".join(found)) * 1024, int(limit[1]))
+
+
 class Zone:
     """TZ set for the tests' own reading of the system's zone."""
 

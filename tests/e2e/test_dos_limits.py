@@ -3,9 +3,12 @@ before the 386, and a clock past the last year the tools' conversions
 hold."""
 
 import os
+import random
 import re
 import shutil
 import subprocess
+import sys
+import tempfile
 import unittest
 
 import dos
@@ -106,6 +109,39 @@ def instruction_at(path, at):
 def target(text):
     match = re.search(r"\b0x([0-9a-f]+)$", text)
     return int(match[1], 16) if match else None
+
+
+PACKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "toolkit", "platform",
+                      "dos", "dos-pack-com.py")
+
+
+class ComLimit(unittest.TestCase):
+    def pack(self, image, limit):
+        """Runs the packer on image with a stand-in unpacker of 64 bytes;
+        returns its exit code and what is left of the program."""
+        with tempfile.TemporaryDirectory() as folder:
+            unpack, program = os.path.join(folder, "UNPACK.COM"), os.path.join(folder, "P.COM")
+            with open(unpack, "wb") as f:
+                f.write(bytes(64))
+            with open(program, "wb") as f:
+                f.write(image)
+            done = subprocess.run([sys.executable, PACKER, str(limit), unpack, program],
+                                  capture_output=True)
+            if not os.path.exists(program):
+                return done.returncode, None
+            with open(program, "rb") as f:
+                return done.returncode, f.read()
+
+    def test_a_program_over_the_limit_is_packed_and_one_over_it_still_fails(self):
+        plain = bytes(range(256)) * 20  # 5,120 bytes that pack well
+        noise = random.Random(1).randbytes(5120)  # that do not
+        self.assertEqual(self.pack(plain, 5120), (0, plain))  # at the limit: as linked
+        code, packed = self.pack(plain, 5119)
+        self.assertEqual(code, 0)
+        self.assertLessEqual(len(packed), 5119)
+        code, left = self.pack(noise, 5119)
+        self.assertNotEqual(code, 0)
+        self.assertTrue(left is None, "a program is left")  # none to pass for a good one
 
 
 README_TXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",

@@ -6,7 +6,7 @@ be, in place, and fails when it is larger still once packed:
 
 A program of LIMIT bytes or fewer stays as it was linked.
 
-UNPACK_COM is toolkit/dos_unpack.S as linked; PROGRAM_COM, the program as
+UNPACK_COM is dos_unpack.S as linked; PROGRAM_COM, the program as
 linked to run at 100h, becomes that code with its header filled, followed
 by the program's image packed in the format that code reads (LZSS: a
 control byte a group of eight items, a literal byte or a word of 12 bits
@@ -76,28 +76,41 @@ def packed_of(items):
     return bytes(packed), margin
 
 
-def main(limit, unpack_path, program_path):
-    with open(unpack_path, "rb") as f:
-        unpack = bytearray(f.read())
-    with open(program_path, "rb") as f:
-        image = f.read()
-    if len(image) <= int(limit):
-        return
+def packed_program(limit, unpack, image, name):
+    """The unpacking code with its header filled and the packed image, or
+    None when the image fits the limit as it is."""
+    if len(image) <= limit:
+        return None
     packed, lag = packed_of(items_of(image))
     # The packed bytes end here; they start len(packed) lower.
     packed_end = ORIGIN + len(image) + max(0, lag - (len(image) - len(packed)))
     needed = packed_end + LOOP_AND_STACK
     if needed > SEGMENT_TOP or packed_end - len(packed) < ORIGIN + len(unpack):
-        raise SystemExit(f"{program_path}: cannot be packed to run in one segment")
+        raise SystemExit(f"{name}: cannot be packed to run in one segment")
     unpack[HEADER:HEADER + 6] = (len(packed).to_bytes(2, "little") + packed_end.to_bytes(2, "little")
                                  + (-(-needed // 16)).to_bytes(2, "little"))
-    size = len(unpack) + len(packed)
-    if size > int(limit):
+    if len(unpack) + len(packed) > limit:
+        raise SystemExit(f"{name}: {len(image)} bytes packed to {len(unpack) + len(packed)}, "
+                         f"over the limit of {limit}")
+    return bytes(unpack) + packed
+
+
+def main(limit, unpack_path, program_path):
+    with open(unpack_path, "rb") as f:
+        unpack = bytearray(f.read())
+    with open(program_path, "rb") as f:
+        image = f.read()
+    try:
+        program = packed_program(int(limit), unpack, image, program_path)
+    except SystemExit:
+        # No program is left to pass for a good one at the next build.
         os.remove(program_path)
-        raise SystemExit(f"{program_path}: {len(image)} bytes packed to {size}, over {limit}")
+        raise
+    if program is None:
+        return
     with open(program_path, "wb") as f:
-        f.write(bytes(unpack) + packed)
-    print(f"{program_path}: {len(image)} bytes packed to {size}")
+        f.write(program)
+    print(f"{program_path}: {len(image)} bytes packed to {len(program)}")
 
 
 if __name__ == "__main__":

@@ -43,6 +43,10 @@
 #define DOS_NOT_ENOUGH_MEMORY "not enough memory\r\n"
 #define DOS_NEEDS_386 "needs a 386 or later\r\n"
 
+/* The program segment prefix: the offset of its word that names the
+   segment past the block DOS gave the program. */
+#define DOS_PSP_MEMORY_END 0x02
+
 /* BIOS keyboard, interrupt 16h. */
 #define BIOS_READ_KEY 0x00
 #define BIOS_PEEK_KEY 0x01

@@ -21,7 +21,7 @@ struct ProgramSegmentPrefix {
     std::uint8_t dosWorkArea[82];
     std::uint8_t commandTail[128];  // its length, the text, a CR
 };
-static_assert(offsetof(ProgramSegmentPrefix, memoryEnd) == 0x02);
+static_assert(offsetof(ProgramSegmentPrefix, memoryEnd) == DOS_PSP_MEMORY_END);
 static_assert(offsetof(ProgramSegmentPrefix, environment) == 0x2C);
 static_assert(offsetof(ProgramSegmentPrefix, commandTail) == 0x80);
 static_assert(sizeof(ProgramSegmentPrefix) == 0x100);

@@ -1,4 +1,4 @@
-/* The start of a packed .COM program (cmake/dos-pack-com.py): DOS loads
+/* The start of a packed .COM program (dos-pack-com.py): DOS loads
    this code at 100h with the program's image after it, packed; it
    unpacks the image to 100h, where it was linked to run, and jumps there,
    so that the program starts as DOS would have started it. A program too
@@ -32,9 +32,9 @@ neededParagraphs:
         .word   0       /* of memory from the PSP up, for all of it */
 
 start:
-        /* The block's end (the PSP's word at 02h) less its start: its
-           size in paragraphs, unsigned. */
-        movw    2, %ax
+        /* The block's end (a word of the PSP) less its start: its size
+           in paragraphs, unsigned. */
+        movw    DOS_PSP_MEMORY_END, %ax
         movw    %cs, %dx
         subw    %dx, %ax
         cmpw    neededParagraphs, %ax

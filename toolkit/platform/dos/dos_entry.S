@@ -2,7 +2,7 @@
    every segment register at the program's one segment and the stack at
    the segment's top, which lies past the memory DOS gave when the free
    block is small: before anything is pushed, the block is checked to hold
-   the program and its stack (cmake/dos-com.ld) and the stack moves into
+   the program and its stack (dos-com.ld) and the stack moves into
    it. Up to there, and through the check of the processor that follows,
    the code is the 8086's. Then the block is shrunk to the program, and
    the compiler's code runs: prepareProgram (dos_start.cpp), main, and
@@ -15,9 +15,9 @@
         .section .text.start, "ax"
         .globl _start
 _start:
-        /* The block's end (the PSP's word at 02h) less its start: its
-           size in paragraphs, unsigned. */
-        movw    %cs:2, %ax
+        /* The block's end (a word of the PSP) less its start: its size
+           in paragraphs, unsigned. */
+        movw    %cs:DOS_PSP_MEMORY_END, %ax
         movw    %cs, %dx
         subw    %dx, %ax
         cmpw    $__program_paragraphs, %ax
