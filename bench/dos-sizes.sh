@@ -9,7 +9,7 @@ cmake --workflow --preset dos-package >/dev/null
 limit=$(sed -n 's/^SUNDIAL_DOS_COM_LIMIT:STRING=//p' build/dos-package/CMakeCache.txt)
 cmake --workflow --preset release >/dev/null
 tab=$(printf '\t')
-tools/tools | while IFS=$tab read -r tool dos_name _; do
+tools/table tools name dos_name | while IFS=$tab read -r tool dos_name; do
     dos_name=$(echo "$dos_name" | tr 'A-Z' 'a-z')
     size=$(stat -c %s "build/dos-package/$tool/$dos_name.com")
     linux=$(stat -c %s "build/release/$tool/$tool")

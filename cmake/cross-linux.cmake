@@ -3,14 +3,14 @@
 # rest comes from that architecture's line in architectures.tsv. Programs,
 # unit tests and end-to-end suites of the target run under qemu-user, whose
 # -L gives them the cross toolchain's own C library tree.
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/architectures.tsv cross_line REGEX "^${cross_deb_arch}\t")
-if(NOT cross_line)
+include(${CMAKE_CURRENT_LIST_DIR}/table.cmake)
+read_table(${CMAKE_CURRENT_LIST_DIR}/architectures.tsv arch)
+if(NOT cross_deb_arch IN_LIST arch_keys)
   message(FATAL_ERROR "${cross_deb_arch} has no line in architectures.tsv")
 endif()
-string(REPLACE "\t" ";" cross_fields "${cross_line}")
-list(GET cross_fields 1 cross_triplet)
-list(GET cross_fields 2 cross_multiarch)
-list(GET cross_fields 3 cross_qemu)
+set(cross_triplet ${arch_${cross_deb_arch}_triplet})
+set(cross_multiarch ${arch_${cross_deb_arch}_multiarch})
+set(cross_qemu ${arch_${cross_deb_arch}_qemu})
 # The processor is the triplet's first part: aarch64, arm, i686, s390x.
 string(REGEX REPLACE "-.*" "" cross_processor ${cross_triplet})
 set(CMAKE_SYSTEM_NAME Linux)

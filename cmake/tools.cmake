@@ -2,18 +2,11 @@
 # tool <name> the variables tool_<name>_dos_name, _version, _build_date and
 # _description; each tool's identity.h is written into the build tree,
 # where its program and its version resource read it.
+include(${CMAKE_CURRENT_LIST_DIR}/table.cmake)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tools.tsv)
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/tools.tsv tool_lines REGEX "^[^#]")
-list(POP_FRONT tool_lines)  # the header row
-set(tools)
-foreach(line IN LISTS tool_lines)
-  string(REPLACE "\t" ";" fields "${line}")
-  list(GET fields 0 name)
-  list(GET fields 1 tool_${name}_dos_name)
-  list(GET fields 2 tool_${name}_version)
-  list(GET fields 3 tool_${name}_build_date)
-  list(GET fields 4 tool_${name}_description)
-  list(APPEND tools ${name})
+read_table(${CMAKE_CURRENT_LIST_DIR}/tools.tsv tool)
+set(tools ${tool_keys})
+foreach(name IN LISTS tools)
   # Its messages name it as its users type it: on DOS by its DOS name.
   set(message_name ${name})
   if(SUNDIAL_DOS)

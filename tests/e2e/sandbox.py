@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import tempfile
 
+from identity import TOOLS
 from runs import Run
 
 NAMESPACE = ["unshare", "--user"]
@@ -20,11 +21,15 @@ NAMESPACE = ["unshare", "--user"]
 WINE_NAMESPACE = ["unshare", "--user", "--map-user=1000", "--map-group=1000"]
 
 
+# clockshift's names, as its table gives them: its own and its DOS name.
+_CLOCKSHIFT_NAMES = ("clockshift", TOOLS["clockshift"]["DOS_NAME"].lower())
+
+
 def refuse_clockshift(what, text):
     """The one guard of every run outside the sandbox: what (a command, a
-    script, a batch file) must not name clockshift in its text, as
-    clockshift or by its DOS name, CLOCKSHI."""
-    if "clockshi" in text.lower():
+    script, a batch file) must not name clockshift in its text, by its
+    name or its DOS name, in any case."""
+    if any(name in text.lower() for name in _CLOCKSHIFT_NAMES):
         raise AssertionError(f"{what} runs clockshift: it runs only through a run_clockshift")
 
 
