@@ -19,10 +19,11 @@ find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 # A suite for each tool, the examples and DOS's limits. The set-clock
 # stand-in is a library of the host's, loaded into DOSBox.
 include(host-standin.cmake)
+write_test_helpers(dos SCREEN_COM=$<TARGET_FILE:screen> KEYS_COM=$<TARGET_FILE:keys>
+  RECORD_COM=$<TARGET_FILE:record> MACRO_COM=$<TARGET_FILE:macro> LEVEL_COM=$<TARGET_FILE:level>
+  DOSBOX=${DOSBOX} FAKETIME_LIB=${FAKETIME_LIB} DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox
+  STANDIN_LIB=${standin})
 foreach(suite sundial dstflag clockshift sunweek batch limits)
-  add_e2e_suite(dos_${suite} ENVIRONMENT ${program_environment} SCREEN_COM=$<TARGET_FILE:screen>
-    KEYS_COM=$<TARGET_FILE:keys> RECORD_COM=$<TARGET_FILE:record> MACRO_COM=$<TARGET_FILE:macro> LEVEL_COM=$<TARGET_FILE:level>
-    DOSBOX=${DOSBOX} FAKETIME_LIB=${FAKETIME_LIB} DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox
-    STANDIN_LIB=${standin})
+  add_e2e_suite(dos_${suite})
 endforeach()
 

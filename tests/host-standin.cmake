@@ -1,9 +1,15 @@
-# The set-clock stand-in as a library of the build machine's, for a build
-# whose programs run in an emulator of the host's (Wine, DOSBox): the
-# stand-in is loaded into the emulator itself. Sets standin to its path.
-find_program(HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(standin ${CMAKE_CURRENT_BINARY_DIR}/setclock_standin.so)
-add_custom_command(OUTPUT ${standin}
-  COMMAND ${HOST_CC} -shared -fPIC -O2 -o ${standin} ${CMAKE_CURRENT_SOURCE_DIR}/standin/setclock_standin.c
-  DEPENDS standin/setclock_standin.c)
-add_custom_target(setclock_standin ALL DEPENDS ${standin})
+# The set-clock stand-in and the clock pin for the build machine, for a
+# build whose programs run in an emulator of the machine's (Wine, DOSBox):
+# tests/standin built as a project of its own with the machine's compiler.
+# Sets standin and pin to their paths.
+include(ExternalProject)
+set(host_standin ${CMAKE_CURRENT_BINARY_DIR}/host-standin)
+set(standin ${host_standin}/libsetclock_standin.so)
+set(pin ${host_standin}/libclock_pin.so)
+ExternalProject_Add(host_standin
+  SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/standin
+  BINARY_DIR ${host_standin}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${standin} ${pin})

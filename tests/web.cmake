@@ -4,8 +4,8 @@
 find_program(NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(CHROMIUM chromium REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(FIREFOX firefox-esr REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+write_test_helpers(web WEEK_PAGE=${PROJECT_BINARY_DIR}/week.html NODE=${NODE}
+  BROWSER_CHROMIUM=${CHROMIUM} BROWSER_FIREFOX=${FIREFOX})
 foreach(browser chromium firefox)
-  string(TOUPPER ${browser} program)
-  add_e2e_suite(web_${browser} MODULE test_web ENVIRONMENT WEEK_PAGE=${PROJECT_BINARY_DIR}/week.html
-    BROWSER=${browser} BROWSER_PROGRAM=${${program}} NODE=${NODE})
+  add_e2e_suite(web_${browser} MODULE test_web ENVIRONMENT BROWSER=${browser})
 endforeach()

@@ -22,10 +22,12 @@ target_link_libraries(version_reader PRIVATE version)
 # The set-clock stand-in is a library of the host's, loaded into Wine itself.
 include(host-standin.cmake)
 
+write_test_helpers(windows LAUNCH_EXE=$<TARGET_FILE:launch>
+  VERSION_READER_EXE=$<TARGET_FILE:version_reader> FAKETIME_LIB=${FAKETIME_LIB}
+  STANDIN_LIB=${standin} WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine WINEPREFIX=${wine_prefix})
+# Each suite has a clockshift prefix of its own, since the suites may run at once.
 foreach(suite sundial dstflag clockshift sunweek batch version japanese)
-  add_e2e_suite(windows_${suite} ENVIRONMENT ${wine_environment} ${program_environment}
-    LAUNCH_EXE=$<TARGET_FILE:launch> VERSION_READER_EXE=$<TARGET_FILE:version_reader>
-    FAKETIME_LIB=${FAKETIME_LIB} STANDIN_LIB=${standin} WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine
+  add_e2e_suite(windows_${suite} ENVIRONMENT ${wine_environment}
     WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}
     PROPERTIES FIXTURES_REQUIRED wine)
 endforeach()

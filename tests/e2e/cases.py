@@ -3,6 +3,8 @@ a tool is held to the same cases."""
 
 import os
 
+import tree
+
 # Lines of range windows for sunweek: each of the traps a script author
 # meets, and a clean line. Each is checked against sundial minute by minute.
 SUNWEEK_LINES = [
@@ -114,7 +116,7 @@ SUNDIAL_USAGE = (b"\r\nUsage: sundial {type} [range1  ...]\r\n"
          b"  level 0 is returned if NO ranges match!\r\n")
 
 
-_WEEKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "weeks")
+_WEEKS = tree.path("tests", "e2e", "weeks")
 
 
 def _week_file(index, suffix):

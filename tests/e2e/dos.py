@@ -24,15 +24,16 @@ import shutil
 import subprocess
 import tempfile
 
+import helpers
 import programs
-from harness import Target, inside, preload
+import tree
+from harness import inside, preload, target_of
 from runs import Run
 from sandbox import NAMESPACE, clockshift_sandbox
 
 def _services():
     """The DOS and BIOS function numbers, as DOS's runtime names them."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "toolkit",
-                        "platform", "dos", "dos_services.h")
+    path = tree.path("toolkit", "platform", "dos", "dos_services.h")
     with open(path) as f:
         return {name: int(value, 16)
                 for name, value in re.findall(r"^#define (\w+) (0x[0-9A-Fa-f]+)", f.read(), re.M)}
@@ -40,17 +41,14 @@ def _services():
 
 SERVICES = _services()
 
-# Each tool's program by its DOS name.
-PROGRAMS = programs.by_dos_name(programs.BUILD_PROGRAMS)
-HELPERS = {"SCREEN.COM": os.environ.get("SCREEN_COM", ""),
-           "KEYS.COM": os.environ.get("KEYS_COM", ""),
-           "RECORD.COM": os.environ.get("RECORD_COM", ""),
-           "MACRO.COM": os.environ.get("MACRO_COM", ""),
-           "LEVEL.COM": os.environ.get("LEVEL_COM", "")}
-DOSBOX = os.environ.get("DOSBOX", "dosbox")
-SCRATCH = os.environ.get("DOS_SCRATCH", tempfile.gettempdir())
-HOST = Target(faketime_lib=os.environ.get("FAKETIME_LIB", ""),
-              standin_lib=os.environ.get("STANDIN_LIB", ""))
+_BUILD = helpers.of("dos")
+# Each tool's program by its DOS name: the DOS build's.
+PROGRAMS = programs.by_dos_name(programs.of(_BUILD))
+HELPERS = {f"{name}.COM": _BUILD[f"{name}_COM"] for name in ("SCREEN", "KEYS", "RECORD", "MACRO", "LEVEL")}
+DOSBOX = _BUILD["DOSBOX"]
+SCRATCH = _BUILD["DOS_SCRATCH"]
+# DOSBox is a program of the build machine's: its preloads are the host's.
+HOST = target_of(_BUILD)
 
 COLUMNS = 80  # of the text modes the tests use
 
@@ -114,11 +112,11 @@ class Session:
         return lines
 
 
-def run_session(lines, fake, files=None, programs=True, tz=None, timeout=60):
+def run_session(lines, fake, files=None, with_tools=True, tz=None, timeout=60):
     """Runs the batch lines in one DOSBox session with the clock at fake (DOS's local
     time, "YYYY-MM-DD hh:mm:ss"); tz: the tools' TZ, as SET TZ= gives it
     to them, which DOS leaves unset when None; files: more files for C:, by
-    name (bytes, or the path of a file to copy). With programs False the
+    name (bytes, or the path of a file to copy). With with_tools False the
     tools are not on C: at all."""
     if tz is not None:
         lines = [f"SET TZ={tz}", *lines]
@@ -127,13 +125,13 @@ def run_session(lines, fake, files=None, programs=True, tz=None, timeout=60):
         drive = tempfile.mkdtemp(dir=SCRATCH)
         os.chmod(drive, 0o777)  # the namespace's user is not root
         try:
-            return _run_on(drive, sandbox, lines, fake, files, programs, timeout)
+            return _run_on(drive, sandbox, lines, fake, files, with_tools, timeout)
         finally:
             shutil.rmtree(drive, ignore_errors=True)
 
 
-def _run_on(drive, sandbox, lines, fake, files, programs, timeout):
-    every = {**(PROGRAMS if programs else {}), **HELPERS, **(files or {})}
+def _run_on(drive, sandbox, lines, fake, files, with_tools, timeout):
+    every = {**(PROGRAMS if with_tools else {}), **HELPERS, **(files or {})}
     for name, content in every.items():
         target = os.path.join(drive, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -20,8 +20,10 @@ import subprocess
 import tempfile
 import termios
 
+import helpers
 import programs
 import terminal as driver
+import tree
 from identity import NOTICE, banner_line
 from runs import Run
 from sandbox import NAMESPACE, clockshift_sandbox, refuse_clockshift
@@ -45,21 +47,16 @@ class Target:
         return [*self.emulator, *argv]
 
 
-# The build's own target, as the build describes it.
-BUILD = Target(emulator=tuple(shlex.split(os.environ.get("TARGET_EMULATOR", ""))),
-               faketime_lib=os.environ.get("FAKETIME_LIB", ""),
-               standin_lib=os.environ.get("STANDIN_LIB", ""),
-               pin_lib=os.environ.get("PIN_LIB", ""))
+def target_of(build):
+    """The target whose programs a build's helpers (helpers.Build) preload,
+    as the build describes it; without an emulator, the build machine's."""
+    return Target(emulator=tuple(shlex.split(build.get("TARGET_EMULATOR"))),
+                  faketime_lib=build["FAKETIME_LIB"], standin_lib=build["STANDIN_LIB"],
+                  pin_lib=build.get("PIN_LIB"))
 
 
-def faketime_for(multiarch, root="/"):
-    """libfaketime of one architecture (its multiarch folder), under root
-    (a cross toolchain's tree); its absence is an error, never a reason to
-    take another architecture's."""
-    path = os.path.join(root, "usr", "lib", multiarch, "faketime", "libfaketime.so.1")
-    if not os.path.exists(path):
-        raise AssertionError(f"no libfaketime for {multiarch} at {path}")
-    return path
+# The build's own target.
+BUILD = target_of(helpers.build())
 
 
 @dataclasses.dataclass(frozen=True)
@@ -84,9 +81,8 @@ UNSET = object()  # TZ not in the environment at all
 # The tools a script finds on its PATH: clockshift runs only in the sandbox.
 SCRIPT_TOOLS = ("sundial", "dstflag", "sunweek")
 
-_TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-EXAMPLES = os.path.join(_TOP, "examples")  # the scripts shipped to users
-TEST_SCRIPTS = os.path.join(_TOP, "tests", "scripts")  # the tests' own
+EXAMPLES = tree.path("examples")  # the scripts shipped to users
+TEST_SCRIPTS = tree.path("tests", "scripts")  # the tests' own
 
 
 def script_path(name):

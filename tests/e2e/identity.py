@@ -5,15 +5,15 @@ what the tests expect comes from where the programs and the build take
 it."""
 
 import codecs
-import os
 import re
 
-_TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+import tree
+
 _DEFINE = re.compile(r'^#define (\w+) (.*)$', re.MULTILINE)
 
 
 def _defines(path):
-    with open(os.path.join(_TOP, path)) as f:
+    with open(tree.path(path)) as f:
         return {name: value.strip('"') for name, value in _DEFINE.findall(f.read())}
 
 
@@ -23,7 +23,7 @@ NOTICE = _defines("toolkit/notice.h")
 def _table(path):
     """The rows of a tab-separated table after its comments, each a dict by
     the names of its header row."""
-    with open(os.path.join(_TOP, path)) as f:
+    with open(tree.path(path)) as f:
         lines = [line.rstrip("\n").split("\t") for line in f
                  if line.strip() and not line.startswith("#")]
     return [dict(zip(lines[0], fields)) for fields in lines[1:]]
@@ -61,5 +61,5 @@ def architectures():
 
 def project_version():
     """The release's version, the newest entry of debian/changelog's."""
-    with open(os.path.join(_TOP, "debian", "changelog")) as f:
+    with open(tree.path("debian", "changelog")) as f:
         return re.match(r"sundial-tools \(([\d.]+)\)", f.readline()).group(1)

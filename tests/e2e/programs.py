@@ -1,16 +1,20 @@
 """The programs under test, one path for each tool of cmake/tools.tsv, on
-one platform: the build's, which every platform's suites get from CMake as
-<TOOL>_PROGRAM (SUNDIAL_PROGRAM, ...). The runners take them from here
-unless given others, as the package tests give theirs."""
+one platform: the build's, which every build names in its helpers
+(SUNDIAL_PROGRAM, ...). The runners take them from here unless given
+others, as the package tests give theirs."""
 
-import os
-
+import helpers
 from identity import TOOLS
 
 
+def of(build):
+    """A build's programs (helpers.Build), by tool name."""
+    return {tool: build[f"{tool.upper()}_PROGRAM"] for tool in TOOLS}
+
+
 def of_build():
-    """The build's programs, by tool name; empty where none was built."""
-    return {tool: os.environ.get(f"{tool.upper()}_PROGRAM", "") for tool in TOOLS}
+    """The programs of the build under test, by tool name."""
+    return of(helpers.build())
 
 
 # The build's programs, which the runners take unless given others.

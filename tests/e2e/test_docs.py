@@ -12,13 +12,14 @@ import tempfile
 import time
 import unittest
 
+import tree
 from harness import BUILD, Pinned, environment, run, run_clockshift
 from identity import project_version
 from programs import BUILD_PROGRAMS
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
 
-TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+TOP = tree.ROOT
 # Blocks that are no script: a sudoers rule, the crontab line, which Cron
 # below runs itself, and the check typed at a prompt after changing PATH.
 NOT_SCRIPTS = ("backup ALL=(root)", "*/15 * * * *", "sundial /Q /H\n  echo %errorlevel%")

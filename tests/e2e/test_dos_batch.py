@@ -4,18 +4,19 @@ import os
 import unittest
 
 import dos
+import tree
 from cases import SATURDAY, TUESDAY_1015
 
 
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "dos")
+EXAMPLES = tree.path("examples", "dos")
 
 
-def example(name, fake, programs=True, extra=(), files=None, before=()):
+def example(name, fake, with_tools=True, extra=(), files=None, before=()):
     """Runs a DOS example, as shipped, and returns what it said on the
     screen: its last line that is not the prompt's."""
     result = dos.run_session([*before, "SCREEN 50", f"CALL {name}", *extra, "SCREEN SCREEN.TXT"], fake,
                              files={name: os.path.join(EXAMPLES, name), **(files or {})},
-                             programs=programs)
+                             with_tools=with_tools)
     return result, [row for row in result.screen() if row]
 
 
@@ -56,16 +57,16 @@ class Examples(unittest.TestCase):
                                   ("DLNOTE.BAT", 7, "sundial not found"),
                                   ("CLOCKFWD.BAT", 1, "sundial not found")):
             with self.subTest(example=name):
-                _, shown = example(name, TUESDAY_1015, programs=False,
+                _, shown = example(name, TUESDAY_1015, with_tools=False,
                                    before=["RECORD", f"LEVEL {level}"])
                 self.assertEqual(shown[-1], said)
         # sundial there, dstflag not: the 7 that sundial set stands.
-        _, shown = example("DLNOTE.BAT", TUESDAY_1015, programs=False,
+        _, shown = example("DLNOTE.BAT", TUESDAY_1015, with_tools=False,
                            files={"SUNDIAL.COM": dos.PROGRAMS["SUNDIAL.COM"]})
         self.assertEqual(shown[-1], "dstflag not found")
         # sundial there, clockshi not: told from a refusal, which also ends
         # with 0.
-        _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, programs=False,
+        _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, with_tools=False,
                            files={"SUNDIAL.COM": dos.PROGRAMS["SUNDIAL.COM"]},
                            before=["RECORD"])
         self.assertEqual(shown[-1], "clockshi not found")

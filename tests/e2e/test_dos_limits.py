@@ -12,6 +12,7 @@ import tempfile
 import unittest
 
 import dos
+import tree
 from dos import CODE, requests
 
 
@@ -111,8 +112,7 @@ def target(text):
     return int(match[1], 16) if match else None
 
 
-PACKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "toolkit", "platform",
-                      "dos", "dos-pack-com.py")
+PACKER = tree.path("toolkit", "platform", "dos", "dos-pack-com.py")
 
 
 class ComLimit(unittest.TestCase):
@@ -144,8 +144,7 @@ class ComLimit(unittest.TestCase):
         self.assertTrue(left is None, "a program is left")  # none to pass for a good one
 
 
-README_TXT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
-                          "README-DOS.txt")
+README_TXT = tree.path("packaging", "README-DOS.txt")
 
 
 class MemoryNeeded(unittest.TestCase):

@@ -17,11 +17,12 @@ import zipfile
 
 import dos
 import harness
+import helpers
+import tree
 import wine
 from identity import TOOLS, architectures
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-PACKAGES = os.path.join(ROOT, "build", "packages")
+PACKAGES = tree.path("build", "packages")
 WORK = os.path.join(PACKAGES, "test")
 
 
@@ -31,11 +32,13 @@ ARCHIVE = ZIP = TOP = DEB = DOS_ZIP = None
 
 def setUpModule():
     """Checks that the test helpers of the builds, which the package builds
-    lack and tools/package names in the environment, are there; unpacks
-    the archive; and starts Wine's prefix."""
+    lack and tools/package names in TEST_HELPERS, are there; unpacks the
+    archive; and starts Wine's prefix."""
     global ARCHIVE, ZIP, TOP, DEB, DOS_ZIP  # pylint: disable=global-statement
     os.makedirs(WORK, exist_ok=True)
-    for helper in (harness.BUILD.standin_lib, wine.LAUNCH, *dos.HELPERS.values()):
+    cross = [harness.target_of(helpers.of("posix", arch["debian"])) for arch in architectures()]
+    for helper in (harness.BUILD.standin_lib, wine.LAUNCH, *dos.HELPERS.values(),
+                   *(target.standin_lib for target in cross), *(target.pin_lib for target in cross)):
         if not os.path.exists(helper):
             raise AssertionError(f"no {helper}: tools/package builds it")
     ARCHIVE = tempfile.mkdtemp(dir=WORK)
@@ -55,7 +58,7 @@ def tearDownModule():
 
 # Each tool of the table: its program and its manual page, beside the texts
 # and every example of examples/.
-EXAMPLES = os.path.join(ROOT, "examples")
+EXAMPLES = tree.path("examples")
 DEB_FILES = {*(f"usr/bin/{tool}" for tool in TOOLS),
              *(f"usr/share/man/man1/{tool}.1.gz" for tool in TOOLS),
              "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
@@ -71,15 +74,6 @@ ZIP_FILES = {*(f"{tool}.exe" for tool in TOOLS), "README.txt", "LICENSE.txt", "w
 def field(deb, name):
     return subprocess.run(["dpkg-deb", "-f", deb, name], check=True, capture_output=True,
                           text=True).stdout.strip()
-
-
-def preload_for(gnu_type, name):
-    """One of the tests' preloads (tests/standin), built for an architecture."""
-    library = os.path.join(WORK, f"{name}-{gnu_type}.so")
-    subprocess.run([f"{gnu_type}-gcc", "-shared", "-fPIC", "-O2", "-D_TIME_BITS=64",
-                    "-D_FILE_OFFSET_BITS=64", "-o", library,
-                    os.path.join(ROOT, "tests", "standin", f"{name}.c"), "-ldl"], check=True)
-    return library
 
 
 class Checksums(unittest.TestCase):
@@ -158,7 +152,7 @@ class DebianPackage(unittest.TestCase):
 class ForeignPackages(unittest.TestCase):
     """The packages of the other architectures, each unpacked and its tools
     run once under qemu with the clock pinned (the tests' own pin and
-    stand-in, built for that architecture)."""
+    stand-in, as that architecture's build made them)."""
 
     def test_each_architecture_has_its_package_and_its_tools_run(self):
         for arch in architectures():
@@ -174,12 +168,7 @@ class ForeignPackages(unittest.TestCase):
                 described = subprocess.run(["file", "-b", os.path.join(bin_dir, "sundial")],
                                            check=True, capture_output=True, text=True).stdout
                 self.assertIn(f", {arch['machine']}", described)
-                triplet = arch["triplet"]
-                target = harness.Target(
-                    emulator=(arch["qemu"], "-L", f"/usr/{triplet}"),
-                    faketime_lib=harness.faketime_for(arch["multiarch"], f"/usr/{triplet}"),
-                    standin_lib=preload_for(triplet, "setclock_standin"),
-                    pin_lib=preload_for(triplet, "clock_pin"))
+                target = harness.target_of(helpers.of("posix", arch["debian"]))
                 self.check_tools(bin_dir, target)
 
     def check_tools(self, bin_dir, target):
@@ -295,7 +284,7 @@ class FreeDosPackage(unittest.TestCase):
         result = dos.run_session(["RECORD", "sundial /Q /Y", dos.CODE, "dstflag", dos.CODE,
                                   "clockshi 1 > SHIFT.TXT", dos.CODE, "RECORD D > REC.TXT",
                                   "sunweek /L A/4 > WEEK.TXT", dos.CODE],
-                                 "2040-06-01 12:00:30", files=programs, programs=False)
+                                 "2040-06-01 12:00:30", files=programs, with_tools=False)
         self.assertEqual(result.codes, [140, 1, 1, 0])
         self.assertEqual(result.files["WEEK.TXT"].split(b"\r\n")[0], b"Sun\t00:00\t23:59\t4\t1")
         self.assertIn(b"Adjusted: 06/01/2040 13:00:", result.files["SHIFT.TXT"])

@@ -6,9 +6,10 @@ import subprocess
 import tempfile
 import unittest
 
+import helpers
 from harness import banner, run, run_clockshift
 
-BUILD = os.environ["BUILD_DIR"]
+BUILD = helpers.build()["BUILD_DIR"]
 INSTALLED = {
     "bin/sundial", "bin/dstflag", "bin/clockshift", "bin/sunweek",
     "share/man/man1/sundial.1", "share/man/man1/dstflag.1", "share/man/man1/clockshift.1",

@@ -6,9 +6,10 @@ import os
 import re
 import unittest
 
+import tree
 from identity import architectures
 
-TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+TOP = tree.ROOT
 
 
 class ArchitectureTable(unittest.TestCase):

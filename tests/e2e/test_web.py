@@ -12,12 +12,14 @@ import subprocess
 import tempfile
 import unittest
 
+import helpers
 from cases import SUNWEEK_LINES, WARNINGS, week_list, week_report, week_warnings
 
-PAGE = os.environ.get("WEEK_PAGE", "")
-BROWSER = os.environ.get("BROWSER", "")
-BROWSER_PROGRAM = os.environ.get("BROWSER_PROGRAM", "")
-NODE = os.environ.get("NODE", "")
+_BUILD = helpers.of("web")
+PAGE = _BUILD["WEEK_PAGE"]
+BROWSER = os.environ["BROWSER"]  # the suite's own
+BROWSER_PROGRAM = _BUILD[f"BROWSER_{BROWSER.upper()}"]
+NODE = _BUILD["NODE"]
 DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "drive.mjs")
 DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
 

@@ -5,11 +5,12 @@ import os
 import subprocess
 import unittest
 
+import helpers
 import wine
 from identity import NOTICE, TOOLS, project_version
 from programs import BUILD_PROGRAMS
 
-READER = os.environ["VERSION_READER_EXE"]
+READER = helpers.of("windows")["VERSION_READER_EXE"]
 
 
 class VersionResource(unittest.TestCase):

@@ -16,16 +16,19 @@ import tempfile
 import termios
 import time
 
+import helpers
 import programs
 import terminal
-from harness import SCRIPT_TOOLS, UNSET, Target, inside, preload, preload_instead, script_path
+import tree
+from harness import SCRIPT_TOOLS, UNSET, inside, preload, preload_instead, script_path, target_of
 from runs import Run
 from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
 
-LAUNCH = os.environ["LAUNCH_EXE"]
-SCRATCH = os.environ["WINE_SCRATCH"]
+_BUILD = helpers.of("windows")
+LAUNCH = _BUILD["LAUNCH_EXE"]
+SCRATCH = _BUILD["WINE_SCRATCH"]
 # Wine is a program of the build machine's: its preloads are the host's.
-HOST = Target(faketime_lib=os.environ["FAKETIME_LIB"], standin_lib=os.environ["STANDIN_LIB"])
+HOST = target_of(_BUILD)
 
 # Wine's 64-bit loader itself: the wine command starts the 32-bit one first
 # where wine32 is installed, and the host's 64-bit preloads do not load into
@@ -44,7 +47,7 @@ def windows_path(path):
 
 def _settings():
     """How the tests run Wine (tests/wine/settings)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "settings")
+    path = tree.path("tests", "wine", "settings")
     with open(path) as f:
         return dict(line.strip().split("=", 1) for line in f if line[:1].isupper())
 
@@ -54,7 +57,7 @@ SETTINGS = _settings()
 
 def environment(fake=None, extra=None, prefix=None):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/root"),
-           "WINEPREFIX": prefix or os.environ["WINEPREFIX"], **SETTINGS,
+           "WINEPREFIX": prefix or _BUILD["WINEPREFIX"], **SETTINGS,
            "LANG": "C.UTF-8"}  # a terminal's bytes are UTF-8, one character a key
     if fake is not None:
         # Wine's own waits use the monotonic clock, which must keep running.
@@ -312,7 +315,8 @@ def clockshift_prefix():
     """The prefix of clockshift's runs, made once inside the kind of user
     namespace they run in (Wine uses only a prefix that its user owns), with
     the set-clock stand-in loaded from the start."""
-    path = os.environ["WINE_CLOCKSHIFT_PREFIX"]  # one for each suite, which may run at once
+    # One for each suite, which may run at once; the package tests run alone.
+    path = os.environ.get("WINE_CLOCKSHIFT_PREFIX", os.path.join(SCRATCH, "clockshift"))
     if not _clockshift_prefix["ready"]:
         os.makedirs(path, exist_ok=True)
         env = environment(prefix=path)
