@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 command -v valgrind >/dev/null || { echo "needs valgrind (apt-get install valgrind)" >&2; exit 1; }
-cmake --preset package >/dev/null && cmake --build --preset package >/dev/null
+cmake --preset hardened >/dev/null && cmake --build --preset hardened >/dev/null
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 objects="build/package/sundial/CMakeFiles/sundial.dir/main.cpp.o

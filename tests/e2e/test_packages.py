@@ -20,6 +20,7 @@ import harness
 import helpers
 import tree
 import wine
+from cases import TUESDAY_1015
 from identity import TOOLS, architectures
 
 PACKAGES = tree.path("build", "packages")
@@ -135,7 +136,7 @@ class DebianPackage(unittest.TestCase):
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
                              terminal=False)
         self.assertEqual(result.code, 1)
-        done = harness.run_clockshift(["1"], fake="2026-12-22 10:15:00",
+        done = harness.run_clockshift(["1"], fake=TUESDAY_1015,
                                       program=os.path.join(bin_dir, "clockshift"))
         self.assertEqual((done.code, len(done.requests)), (1, 1))
 

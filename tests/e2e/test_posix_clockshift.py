@@ -15,6 +15,7 @@ import unittest
 from harness import (BUILD, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET, banner, run,
                      run_clockshift, run_script, script_path)
 from programs import BUILD_PROGRAMS
+from cases import TUESDAY_1015
 
 CLOCKSHIFT = BUILD_PROGRAMS["clockshift"]
 
@@ -97,8 +98,8 @@ class Shift(unittest.TestCase):
             ("-24", "2026-06-10 08:15:42", UNSET, "06/10/2026 08:15:42", "06/09/2026 08:15:42", 232),
             ("1", "1992-04-05 01:30:00", "GMT0", "04/05/1992 01:30:00", "04/05/1992 02:30:00", 1),
             ("-5", "2026-10-25 04:00:00", "GMT0", "10/25/2026 04:00:00", "10/24/2026 23:00:00", 251),
-            ("0", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
-            (" +2\t", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00", "12/22/2026 12:15:00", 2),
+            ("0", TUESDAY_1015, UNSET, "12/22/2026 10:15:00", "12/22/2026 10:15:00", 0),
+            (" +2\t", TUESDAY_1015, UNSET, "12/22/2026 10:15:00", "12/22/2026 12:15:00", 2),
             ("+48", "2040-02-28 12:00:00", "UTC0", "02/28/2040 12:00:00", "03/01/2040 12:00:00", 48),
             # A system zone with daylight time in force: the instant set is
             # the summer one.
@@ -123,7 +124,7 @@ class Shift(unittest.TestCase):
     def test_wrong_argument_count_shows_usage_and_leaves_the_clock(self):
         for args in ([], ["1", "2"]):
             with self.subTest(args=args):
-                done = run_clockshift(args, fake="2026-12-22 10:15:00")
+                done = run_clockshift(args, fake=TUESDAY_1015)
                 self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))
 
@@ -172,7 +173,7 @@ class HoursBeyond16Bits(unittest.TestCase):
     def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
         for hours in HOURS_BEYOND_16_BITS:
             with self.subTest(hours=hours):
-                done = run_clockshift([hours], fake="2026-12-22 10:15:00")
+                done = run_clockshift([hours], fake=TUESDAY_1015)
                 self.assertEqual(done.stdout, BANNER)
                 self.assertEqual(done.stderr, OUTSIDE + hours.encode()
                                  + b" is outside -32768 to 32767 hours\n")
@@ -182,7 +183,7 @@ class HoursBeyond16Bits(unittest.TestCase):
         for hours, adjusted, code in (("32767", "09/17/2030 17:15:00", 255),
                                       ("-32768", "03/28/2023 02:15:00", 0)):
             with self.subTest(hours=hours):
-                done = run_clockshift([hours], fake="2026-12-22 10:15:00", tz="GMT0")
+                done = run_clockshift([hours], fake=TUESDAY_1015, tz="GMT0")
                 self.assertEqual(done.stdout, lines("12/22/2026 10:15:00", adjusted))
                 self.assertEqual((done.code, len(done.requests)), (code, 1))
                 self.assertEqual(wall_clock(done.requests[0][0], "GMT0"), adjusted)
@@ -192,7 +193,7 @@ class NotAShift(unittest.TestCase):
     def test_a_help_switch_shows_the_usage_and_leaves_the_clock(self):
         for switch in ("-h", "-H", "-?", "/?", "/h", "/H", "--help", "--version"):
             with self.subTest(switch=switch):
-                done = run_clockshift([switch], fake="2026-12-22 10:15:00")
+                done = run_clockshift([switch], fake=TUESDAY_1015)
                 self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))
 
@@ -201,7 +202,7 @@ class NotAShift(unittest.TestCase):
             with self.subTest(switch=switch):
                 script = ["/usr/bin/zsh", "-o", "extendedglob", "-c",
                           f'exec "$0" "$@" {switch}', *BUILD.argv([CLOCKSHIFT])]
-                done = run_clockshift([], fake="2026-12-22 10:15:00", script=script)
+                done = run_clockshift([], fake=TUESDAY_1015, script=script)
                 self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))
 
@@ -219,7 +220,7 @@ class NotAShift(unittest.TestCase):
 
 class GoldenTexts(unittest.TestCase):
     def test_the_banner_and_the_usage_as_the_design_gives_them(self):
-        done = run_clockshift([], fake="2026-12-22 10:15:00")
+        done = run_clockshift([], fake=TUESDAY_1015)
         self.assertEqual(done.stdout,
                          b"\nclockshi version 1.0 compiled Jun 16 1991\n"
                          b"Copyright (c) 1991, 1992 the Sundial tools authors.\n"
@@ -231,17 +232,17 @@ class GoldenTexts(unittest.TestCase):
 
 class ClosedOutput(unittest.TestCase):
     def test_a_reader_that_has_gone_neither_ends_the_run_nor_hides_the_refusal(self):
-        done = run_clockshift(["2"], fake="2026-12-22 10:15:00", refuse_with=1,
+        done = run_clockshift(["2"], fake=TUESDAY_1015, refuse_with=1,
                                         stdout_closed=True)
         self.assertEqual(done.code, 0)
         self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                          b"Operation not permitted; setting the clock needs administrator rights\n")
         self.assertEqual(len(done.requests), 1)
-        done = run_clockshift(["2"], fake="2026-12-22 10:15:00", stdout_closed=True)
+        done = run_clockshift(["2"], fake=TUESDAY_1015, stdout_closed=True)
         self.assertEqual((done.code, done.stderr, len(done.requests)), (2, b"", 1))
 
     def test_a_report_that_cannot_be_written_is_said_lost_and_the_shift_stands(self):
-        done = run_clockshift(["2"], fake="2026-12-22 10:15:00", tz="GMT0",
+        done = run_clockshift(["2"], fake=TUESDAY_1015, tz="GMT0",
                                         stdout_full=True)
         self.assertEqual(done.code, 2)
         self.assertEqual(done.stderr, b"clockshift: the system clock was changed, but the report "
@@ -270,7 +271,7 @@ class ClockForwardExample(unittest.TestCase):
         os.chmod(sudo, 0o755)
         env = f"PATH={folder}:/usr/bin:/bin CLOCKSHIFT={shlex.quote(clockshift)} SUDO_ALLOWS={allows}"
         script = ["sh", "-c", f'{env} exec sh "$0"', script_path("clock-forward.sh")]
-        return run_clockshift([], fake="2026-12-22 10:15:00", tz="GMT0", refuse_with=refuse_with,
+        return run_clockshift([], fake=TUESDAY_1015, tz="GMT0", refuse_with=refuse_with,
                               script=script)
 
     def test_moves_the_clock_through_sudo_and_is_silent(self):
@@ -389,7 +390,7 @@ class Refusal(unittest.TestCase):
                               (13, b"Permission denied; setting the clock needs administrator rights"),
                               (22, b"Invalid argument")):
             with self.subTest(error=error):
-                done = run_clockshift(["3"], fake="2026-12-22 10:15:00", refuse_with=error)
+                done = run_clockshift(["3"], fake=TUESDAY_1015, refuse_with=error)
                 self.assertEqual(done.code, 0)
                 self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
                 self.assertEqual(done.stderr,
@@ -399,7 +400,7 @@ class Refusal(unittest.TestCase):
     def test_the_system_itself_refuses_a_process_without_the_right(self):
         # No stand-in here: the real call, made by a process that holds no
         # capabilities (run_clockshift checks that first), must be refused.
-        done = run_clockshift(["2"], fake="2026-12-22 10:15:00", stand_in=False)
+        done = run_clockshift(["2"], fake=TUESDAY_1015, stand_in=False)
         self.assertEqual(done.code, 0)
         self.assertEqual(done.requests, [])
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))

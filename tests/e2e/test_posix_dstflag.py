@@ -2,7 +2,7 @@
 
 import unittest
 
-from cases import DSTFLAG_ANSWER_CASES as ANSWER_CASES
+from cases import DSTFLAG_ANSWER_CASES as ANSWER_CASES, TUESDAY_1015
 from cases import DSTFLAG_DAYLIGHT as DAYLIGHT
 from cases import DSTFLAG_STANDARD as STANDARD
 from cases import DSTFLAG_USAGE as USAGE
@@ -71,7 +71,7 @@ class Answer(unittest.TestCase):
         self.assertEqual(result.screen, BANNER + USAGE + DAYLIGHT)
 
     def test_without_a_terminal_the_text_goes_to_standard_error(self):
-        result = run([DSTFLAG], fake="2026-12-22 10:15:00", terminal=False)
+        result = run([DSTFLAG], fake=TUESDAY_1015, terminal=False)
         # with LF line ends, as every other line a script or a log reads
         self.assertEqual((result.code, result.stdout, result.stderr),
                          (0, b"", (BANNER + STANDARD).replace(b"\r\n", b"\n")))
@@ -79,7 +79,7 @@ class Answer(unittest.TestCase):
     def test_a_script_switches_on_the_answer(self):
         check_script(self, "daylight-note.sh",
                      [("2026-07-01 10:15:00", b"summer time: meetings move an hour"),
-                      ("2026-12-22 10:15:00", b"standard time")])
+                      (TUESDAY_1015, b"standard time")])
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ import unittest
 
 import helpers
 from harness import banner, run, run_clockshift
+from cases import TUESDAY_1015
 
 BUILD = helpers.build()["BUILD_DIR"]
 INSTALLED = {
@@ -43,7 +44,7 @@ class Install(unittest.TestCase):
         result = run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
                      terminal=False)
         self.assertEqual(result.code, 1)
-        done = run_clockshift(["1"], fake="2026-12-22 10:15:00",
+        done = run_clockshift(["1"], fake=TUESDAY_1015,
                                         program=os.path.join(bin_dir, "clockshift"))
         self.assertEqual((done.code, len(done.requests)), (1, 1))
         self.assertTrue(done.stdout.startswith(banner("clockshift", b"\n", name="clockshi")))

@@ -9,14 +9,14 @@ import time
 import unittest
 
 import terminal
-from cases import SUNDIAL_USAGE as USAGE
+from cases import SUNDIAL_USAGE as USAGE, TUESDAY_1015
 from harness import BUILD, preload, run
 from identity import FIRST_PROMPT, LAST_PROMPT
 from programs import BUILD_PROGRAMS
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
 
-CLOCK = "2026-12-22 10:15:00"
+CLOCK = TUESDAY_1015
 
 
 # Every signal whose default action ends the process, the real-time ones

@@ -7,7 +7,7 @@ import tempfile
 import unittest
 
 import wine
-from cases import SATURDAY, TUESDAY
+from cases import SATURDAY, TUESDAY, TUESDAY_1015
 from harness import script_path
 from identity import banner_line
 from wine import run_clockshift
@@ -41,7 +41,7 @@ class Scripts(unittest.TestCase):
     def test_dstflag(self):
         self.check("daylight-note.bat",
                    [("2026-07-01 10:15:00", b"summer time: meetings move an hour\r\n"),
-                    ("2026-12-22 10:15:00", b"standard time\r\n")])
+                    (TUESDAY_1015, b"standard time\r\n")])
 
     def test_errorlevel_variable(self):
         self.check("levels.bat", [("2026-12-22 14:30:00",

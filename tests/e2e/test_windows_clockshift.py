@@ -13,6 +13,7 @@ import wine
 from harness import UNSET, banner
 from wine import run_clockshift
 from programs import BUILD_PROGRAMS
+from cases import TUESDAY_1015
 
 BANNER = banner("clockshift", b"\r\n", name="clockshi")
 USAGE = (b"\r\nUsage: clockshi n\r\nwhere n is the number of hours (positive or negative) to "
@@ -34,7 +35,7 @@ class Refusal(unittest.TestCase):
     def test_the_refusal_is_reported_and_the_exit_code_is_zero(self):
         cases = [
             # hours, clock, TZ, current
-            ("2", "2026-12-22 10:15:00", UNSET, "12/22/2026 10:15:00"),
+            ("2", TUESDAY_1015, UNSET, "12/22/2026 10:15:00"),
             ("-1", "1992-04-05 03:30:00", UNSET, "04/05/1992 03:30:00"),
             ("-5", "2026-10-25 04:00:00", "GMT0", "10/25/2026 04:00:00"),
         ]
@@ -91,7 +92,7 @@ class HoursBeyond16Bits(unittest.TestCase):
     def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
         for hours in ("32768", "-500000"):
             with self.subTest(hours=hours):
-                done = run_clockshift([hours], fake="2026-12-22 10:15:00")
+                done = run_clockshift([hours], fake=TUESDAY_1015)
                 self.assertEqual(done.stdout, BANNER)
                 self.assertEqual(done.stderr, b"clockshift: the system clock was not changed: "
                                  + hours.encode() + b" is outside -32768 to 32767 hours\r\n")
@@ -103,13 +104,13 @@ class OnAConsole(unittest.TestCase):
     a file, as a prompt's "clockshift.exe 1 >out.txt" has them."""
 
     def test_a_refusal_on_the_console_shows_the_argument_as_typed(self):
-        done = run_clockshift(["70000é"], fake="2026-12-22 10:15:00", console=True)
+        done = run_clockshift(["70000é"], fake=TUESDAY_1015, console=True)
         self.assertEqual((done.code, done.requests), (0, []))
         self.assertIn("clockshift: the system clock was not changed: 70000é is not a whole "
                       "number of hours".encode(), b"".join(done.screen))
 
     def test_the_lines_go_to_the_file_and_the_refusal_to_the_console(self):
-        done = run_clockshift(["1"], fake="2026-12-22 10:15:00", console=True)
+        done = run_clockshift(["1"], fake=TUESDAY_1015, console=True)
         self.assertEqual((done.code, done.requests), (0, []))
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
         self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.screen))
@@ -122,7 +123,7 @@ class OnAConsoleOnly(unittest.TestCase):
         folder = tempfile.mkdtemp(dir=wine.SCRATCH)
         copy = os.path.join(folder, "décale.exe")
         shutil.copy(BUILD_PROGRAMS["clockshift"], copy)
-        done = run_clockshift([], fake="2026-12-22 10:15:00", console=True,
+        done = run_clockshift([], fake=TUESDAY_1015, console=True,
                                         stdout_on_console=True,
                                         command=wine.windows_path(copy) + " 1 2")
         self.assertEqual((done.code, done.requests), (0, []))
@@ -135,7 +136,7 @@ class Usage(unittest.TestCase):
         for args in ([], ["1", "2"]):
             with self.subTest(args=args):
                 command = " ".join([wine.windows_path(BUILD_PROGRAMS["clockshift"]), *args])
-                done = run_clockshift(args, fake="2026-12-22 10:15:00",
+                done = run_clockshift(args, fake=TUESDAY_1015,
                                                 command=command)
                 self.assertEqual((done.code, done.stdout, done.stderr, done.requests),
                                  (0, BANNER + USAGE, b"", []))

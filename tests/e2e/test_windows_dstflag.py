@@ -3,7 +3,7 @@
 import unittest
 
 import wine
-from cases import DSTFLAG_ANSWER_CASES as ANSWER_CASES
+from cases import DSTFLAG_ANSWER_CASES as ANSWER_CASES, TUESDAY_1015
 from cases import DSTFLAG_DAYLIGHT as DAYLIGHT
 from cases import DSTFLAG_STANDARD as STANDARD
 from cases import DSTFLAG_USAGE as USAGE
@@ -32,7 +32,7 @@ class Answer(unittest.TestCase):
         # No console at all, and one without a window (CREATE_NO_WINDOW).
         for terminal, flags in ((False, []), (True, ["--no-window"])):
             with self.subTest(flags=flags):
-                result = wine.run(DSTFLAG, fake="2026-12-22 10:15:00", terminal=terminal,
+                result = wine.run(DSTFLAG, fake=TUESDAY_1015, terminal=terminal,
                                   flags=flags)
                 self.assertEqual((result.code, result.stdout, result.stderr),
                                  (0, b"", BANNER + STANDARD))

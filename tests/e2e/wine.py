@@ -20,6 +20,7 @@ import helpers
 import programs
 import terminal
 import tree
+from cases import TUESDAY_1015
 from harness import SCRIPT_TOOLS, UNSET, inside, preload, preload_instead, script_path, target_of
 from runs import Run
 from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
@@ -87,7 +88,7 @@ def japanese_locale():
         # Once in a dozen runs, the first console program on a terminal in
         # a fresh prefix started before Wine had its console up, and its
         # console showed nothing: a first run that no test reads.
-        run(f"{windows_path(programs.BUILD_PROGRAMS['sundial'])} /Q /H", fake="2026-12-22 10:15:00",
+        run(f"{windows_path(programs.BUILD_PROGRAMS['sundial'])} /Q /H", fake=TUESDAY_1015,
             extra_env=settings)
     return settings
 
