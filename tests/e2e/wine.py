@@ -16,6 +16,8 @@ import tempfile
 import termios
 import time
 
+import pyte
+
 import helpers
 import programs
 import terminal
@@ -130,74 +132,18 @@ _CONTROL = re.compile(rb"\x1b\[([0-9;?]*)([@-~])")
 
 
 def screen(raw):
-    """The lines a terminal shows for raw output: control sequences carried
-    out (cursor moves, erasures), trailing blanks and empty last lines gone."""
-    lines = [bytearray()]
-    row = col = top = 0
-
-    def put(byte):
-        line = lines[row]
-        if len(line) < col:
-            line.extend(b" " * (col - len(line)))
-        if col < len(line):
-            line[col] = byte
-        else:
-            line.append(byte)
-
-    def goto(new_row):
-        nonlocal row, top
-        row = max(0, new_row)
-        while len(lines) <= row:
-            lines.append(bytearray())
-        top = max(top, row - ROWS + 1)
-
-    i = 0
-    while i < len(raw):
-        match = _CONTROL.match(raw, i)
-        if match:
-            params, final = match.group(1).decode(), match.group(2)
-            numbers = [int(p) if p.isdigit() else 0 for p in params.lstrip("?").split(";")]
-            n = max(numbers[0], 1) if numbers else 1
-            if final in (b"H", b"f"):
-                goto(top + max(numbers[0], 1) - 1 if numbers else top)
-                col = (max(numbers[1], 1) - 1) if len(numbers) > 1 else 0
-            elif final == b"A":
-                goto(row - n)
-            elif final == b"B":
-                goto(row + n)
-            elif final == b"C":
-                col += n
-            elif final == b"D":
-                col = max(0, col - n)
-            elif final == b"G":
-                col = n - 1
-            elif final == b"K":
-                del lines[row][col:]
-            elif final == b"X":
-                line = lines[row]
-                line[col:col + n] = b" " * len(line[col:col + n])
-            elif final == b"J" and numbers and numbers[0] == 2:
-                for r in range(top, len(lines)):
-                    lines[r] = bytearray()
-            i = match.end()
-            continue
-        byte = raw[i]
-        i += 1
-        if byte == 0x1b:
-            i += 1  # a two-byte escape such as ESC 7
-        elif byte == 0x0d:
-            col = 0
-        elif byte == 0x0a:
-            goto(row + 1)
-        elif byte == 0x08:
-            col = max(0, col - 1)
-        elif byte >= 0x20 or byte == 0x09:
-            put(byte)
-            col += 1
-    shown = [bytes(line).rstrip(b" ") for line in lines]
-    while shown and not shown[-1]:
-        shown.pop()
-    return shown
+    """The lines a terminal of ROWS by COLUMNS shows for raw output, those
+    scrolled off above it first: control sequences carried out (pyte's
+    terminal, as Debian ships it), trailing blanks and empty last lines
+    gone."""
+    shown = pyte.HistoryScreen(COLUMNS, ROWS, history=100000)
+    pyte.ByteStream(shown).feed(raw)
+    scrolled = ["".join(line[column].data for column in range(COLUMNS))
+                for line in shown.history.top]
+    lines = [line.rstrip(" ").encode() for line in scrolled + shown.display]
+    while lines and not lines[-1]:
+        lines.pop()
+    return lines
 
 
 def plain(raw):
