@@ -1,6 +1,6 @@
 # The week page's tests: the page from build/web, opened from file:// in
-# Debian's Chromium and Firefox, headless, driven by npm's playwright-core
-# and puppeteer-core (tests/web, installed by tools/install-deps).
+# Debian's Chromium and Firefox, headless, driven by npm's puppeteer-core
+# (tests/web, installed by tools/install-deps).
 find_program(NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(CHROMIUM chromium REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(FIREFOX firefox-esr REQUIRED NO_CMAKE_FIND_ROOT_PATH)

@@ -2,20 +2,21 @@
 // plan asks and prints what the page showed and the requests the browser
 // made, as JSON, for test_web.py.
 //   node drive.mjs chromium|firefox <browser program> <page> <plan.json>
-// Chromium is driven by playwright-core, Firefox by puppeteer-core over
-// WebDriver BiDi; both take the same page calls.
+// puppeteer-core drives both: Chromium over the DevTools protocol, Firefox
+// over WebDriver BiDi.
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { pathToFileURL } from "node:url";
-import { chromium } from "playwright-core";
 import puppeteer from "puppeteer-core";
 
 const [kind, program, pageFile, planFile] = process.argv.slice(2);
 const plan = JSON.parse(readFileSync(planFile, "utf8"));
 
-// Without these Chromium reaches for Google's servers at every start.
+// Without these Chromium reaches for Google's servers at every start. Its
+// sandbox cannot start as root, which CI is; a user keeps it.
 const quietChromium = ["--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])];
 
 // Every request the browser sends over the network goes to this proxy on
 // loopback, which answers it: neither the page nor the browser's own
@@ -29,8 +30,8 @@ async function startProxy() {
 
 async function launch(proxy) {
   if (kind === "chromium")
-    return chromium.launch({
-      executablePath: program, headless: true,
+    return puppeteer.launch({
+      browser: "chrome", executablePath: program, headless: true,
       args: [...quietChromium, `--proxy-server=http://${proxy.address}`,
              "--proxy-bypass-list=<-loopback>"],
     });
