@@ -6,7 +6,10 @@
    With RECORD M it also answers get date (2Ah) and get time (2Ch), as if
    midnight passed between a program's first two readings: the first date
    is 2026-12-22 and the time read with it 23:59:59.99, every later date
-   2026-12-23 and every later time 00:00:00.05. RECORD D prints
+   2026-12-23 and every later time 00:00:00.05. RECORD Fn answers every
+   write to handle n (40h) as a full disk does, nothing written, and
+   RECORD En as a failing device does, with the carry flag and error 5;
+   either way nothing reaches the handle. RECORD D prints
    the requests
    of the resident copy, one a line: the function, CX and DX in
    hexadecimal ("2B 07EA 0C16"). Everything else goes on to DOS. */
@@ -32,6 +35,10 @@ datesSet:
 midnight:
         .byte   0
 dates:  .word   0                       /* get date calls answered */
+failHandle:
+        .word   0xFFFF                  /* the handle whose writes fail */
+failMode:
+        .byte   0                       /* 'F' full or 'E' error */
 /* Five bytes a request: the function, then CX and DX. */
 requests:
         .space  5 * capacity
@@ -39,6 +46,8 @@ requests:
 handler:
         cmpw    $identify, %ax
         je      1f
+        cmpb    $DOS_WRITE_HANDLE, %ah
+        je      write
         cmpb    $DOS_SET_DATE, %ah
         je      2f
         cmpb    $DOS_SET_TIME, %ah
@@ -49,6 +58,7 @@ handler:
         je      5f
         cmpb    $DOS_GET_TIME, %ah
         je      6f
+chain:
 4:      ljmp    *%cs:old21
 1:      movw    %cs, %ax                /* the resident copy's segment */
         iret
@@ -79,6 +89,18 @@ handler:
         movw    $0x0000, %cx
         movw    $0x0005, %dx
 8:      iret
+write:  cmpw    %cs:failHandle, %bx
+        jne     chain
+        cmpb    $'E', %cs:failMode
+        je      10f
+        xorw    %ax, %ax                /* nothing written */
+        clc
+        sti
+        lret    $2                      /* with these flags */
+10:     movw    $5, %ax                 /* access denied */
+        stc
+        sti
+        lret    $2
 
 keep:   pushw   %bx
         movw    %cs:count, %bx
@@ -107,6 +129,17 @@ install:
         call    option
         cmpb    $'D', %al
         je      dump
+        cmpb    $'F', %al
+        je      11f
+        cmpb    $'E', %al
+        jne     12f
+11:     movb    %al, failMode
+        movb    1(%si), %al             /* the handle's digit */
+        subb    $'0', %al
+        cbtw
+        movw    %ax, failHandle
+        jmp     1f
+12:
         cmpb    $'M', %al
         jne     2f
         movb    $1, midnight

@@ -61,6 +61,23 @@ class Clockshift(unittest.TestCase):
                                       "refused the date it had; its date is now "
                                       f"{moved[2]:02d}/{moved[3]:02d}/{moved[1]}", screen)
 
+    def test_a_report_lost_on_standard_output_is_said_and_the_shift_stands(self):
+        # RECORD F1 answers each write to standard output as a full disk
+        # does, nothing written; E1 as a failing device, with the carry
+        # flag. Neither may be taken for written, nor repeated for ever.
+        lost = ("CLOCKSHI: the system clock was changed, but the report of it was lost: "
+                "standard output could not be written")
+        for mode in ("F1", "E1"):
+            with self.subTest(mode=mode):
+                result = dos.run_session([f"RECORD {mode}", "SCREEN 50", "clockshi 1", CODE,
+                                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"],
+                                         TUESDAY_1015, timeout=30)
+                self.assertEqual(result.codes, [1])
+                self.assertEqual([r[0] for r in requests(result)], ["date", "time"])
+                screen = result.screen()
+                self.assertIn(lost, " ".join(screen))
+                self.assertFalse(any("Current:" in row for row in screen), screen)
+
     def test_a_refusal_goes_to_standard_error_never_to_the_file(self):
         result = dos.run_session(["SCREEN 50", "clockshi 1.5 > OUT.TXT", CODE, "clockshi /? > HELP.TXT",
                                   CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)

@@ -98,6 +98,14 @@ class Console(unittest.TestCase):
         self.assertEqual(screen.count(banner_line("sundial", "LONGERNA").decode()), 2)
         self.assertIn(banner_line("sundial", "SUNDIAL").decode(), screen)
 
+    def test_console_text_goes_to_the_console_device_not_standard_error(self):
+        # RECORD F2 drops every write to standard error: the console's
+        # text, written to CON, still shows.
+        result = dos.run_session(["RECORD F2", "SCREEN 50", "sundial /H", CODE, "SCREEN SCREEN.TXT"],
+                                 TUESDAY_1015)
+        self.assertEqual(result.codes, [10])
+        self.assertIn("Hour of day (0-23): 10", result.screen())
+
     def test_console_text_bypasses_standard_output(self):
         result = dos.run_session(["RECORD", "SCREEN 50", "sundial /H > OUT.TXT", CODE,
                                   "dstflag > FLAG.TXT", "clockshi 0 > SHIFT.TXT", "SCREEN SCREEN.TXT"],
