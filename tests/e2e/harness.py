@@ -288,13 +288,14 @@ def check_script(test, script, cases):
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
-                   program=None, script=None, target=BUILD, stdout_full=False):
+                   program=None, script=None, target=BUILD, stdout_full=False, stdout_limit=None):
     """Runs clockshift in the clockshift sandbox, every set-clock call
     caught by the stand-in unless stand_in is False. Returns the run, its
     requests the instants the program asked for as (seconds, nanoseconds)
     pairs. With
     stdout_closed, standard output is a pipe whose reader has gone; with
-    stdout_full, /dev/full.
+    stdout_full, /dev/full; with stdout_limit, a file that takes that many
+    bytes and no more.
     program: another clockshift than the build's (an installed or packaged
     one). script: an argv that runs clockshift itself (sh and an example),
     in its place. The Windows programs run through wine.run_clockshift."""
@@ -304,7 +305,7 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
         preload_instead(env, standin + clock_library(fake, target), target)
         command = script or target.argv([program or programs.BUILD_PROGRAMS["clockshift"], *args])
         done = sandbox.run([*inside(env), *command], env, stdout_closed, timeout=20,
-                           stdout_full=stdout_full)
+                           stdout_full=stdout_full, stdout_limit=stdout_limit)
     if stdout_closed or stdout_full:
         done.stdout = b""
     return done

@@ -8,7 +8,9 @@ import contextlib
 import dataclasses
 import functools
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 
@@ -68,11 +70,14 @@ class Sandbox:
                     written.append(int(size))
         return requests, written
 
-    def run(self, argv, env, stdout_closed=False, timeout=60, stdout_full=False):
+    def run(self, argv, env, stdout_closed=False, timeout=60, stdout_full=False,
+            stdout_limit=None):
         """Runs argv in the namespace: standard output to a file, as a
         user's redirection would have it, a pipe whose reader has gone, or
         with stdout_full /dev/full, which takes nothing; standard error to a
-        file (Wine's background processes would hold a pipe open)."""
+        file (Wine's background processes would hold a pipe open).
+        stdout_limit: the most bytes a file of the run may grow to, as a
+        disk that fills up at that point takes them."""
         argv = [*self.namespace, "--", *argv]
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             writer = None
@@ -84,7 +89,8 @@ class Sandbox:
             try:
                 code = subprocess.run(argv, env=env, stdout=out if writer is None else writer,
                                       stderr=err, timeout=timeout, stdin=subprocess.DEVNULL,
-                                      start_new_session=True).returncode
+                                      start_new_session=True,
+                                      preexec_fn=_limit_files(stdout_limit)).returncode
             finally:
                 if writer is not None:
                     os.close(writer)
@@ -94,6 +100,18 @@ class Sandbox:
         requests, written = self.requests()
         return Run(code, stdout=stdout, stderr=stderr, requests=requests,
                    stdout_at_requests=written)
+
+
+def _limit_files(size):
+    """What a child does before its program: its files take no more than
+    size bytes, and a write past that fails (EFBIG) instead of ending it."""
+    if size is None:
+        return None
+
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return limit
 
 
 @contextlib.contextmanager

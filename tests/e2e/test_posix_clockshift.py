@@ -250,6 +250,15 @@ class ClosedOutput(unittest.TestCase):
         self.assertEqual([wall_clock(seconds, "GMT0") for seconds, _ in done.requests],
                          ["12/22/2026 12:15:00"])
 
+    def test_an_adjusted_line_lost_after_the_current_one_is_said_lost(self):
+        # The disk fills up right after the Current line: the clock moved.
+        current = BANNER + b"Current:  12/22/2026 10:15:00\n"
+        done = run_clockshift(["2"], fake=TUESDAY_1015, tz="GMT0", stdout_limit=len(current))
+        self.assertEqual((done.code, done.stdout), (2, current))
+        self.assertEqual(done.stderr, b"clockshift: the system clock was changed, but the report "
+                         b"of it was lost: standard output could not be written\n")
+        self.assertEqual(len(done.requests), 1)
+
 
 # sudo as the tests stand it in: a rule lets the user run clockshift when
 # SUDO_ALLOWS is yes; otherwise sudo fails with 1, as the real one does.

@@ -114,6 +114,14 @@ TEST(DosCommandTail, ReadsNoFurtherThanItsLengthItsCrOr127) {
     const std::string longest(127, 'x');
     EXPECT_EQ(split(tailOf(longest)), std::vector<std::string>{longest});
     EXPECT_EQ(split(tailOf(longest, 255)), std::vector<std::string>{longest});
+    // A length byte beyond 127 with no CR where the tail ends: what lies
+    // past the 127 characters (the rest of the program segment prefix's
+    // page, here) is not read as the tail's.
+    std::vector<unsigned char> overrun(256, 'y');
+    overrun[0] = 255;
+    for (std::size_t i = 1; i <= 127; ++i) overrun[i] = 'x';
+    overrun[140] = ' ';
+    EXPECT_EQ(split(overrun), std::vector<std::string>{longest});
     // As many one-letter arguments as 127 characters hold.
     std::string many;
     for (int i = 0; i < 64; ++i) many += i == 0 ? "a" : " a";
