@@ -6,10 +6,10 @@ foreach(helper screen keys level)
   target_link_libraries(${helper} PRIVATE toolkit)
   set_target_properties(${helper} PROPERTIES SUFFIX .com)
 endforeach()
-# The set-clock recorder and the keyboard macro stay resident: assembly,
-# with no start-up code.
+# The set-clock recorder, the keyboard macro and the memory holder stay
+# resident: assembly, with no start-up code, as is the block prober.
 enable_language(ASM)
-foreach(helper record macro)
+foreach(helper record macro hold block)
   add_executable(${helper} dos/${helper}.S)
   set_target_properties(${helper} PROPERTIES SUFFIX .com LINKER_LANGUAGE C)
   target_include_directories(${helper} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit/platform/dos)
@@ -21,6 +21,7 @@ find_program(DOSBOX dosbox REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 include(host-standin.cmake)
 write_test_helpers(dos SCREEN_COM=$<TARGET_FILE:screen> KEYS_COM=$<TARGET_FILE:keys>
   RECORD_COM=$<TARGET_FILE:record> MACRO_COM=$<TARGET_FILE:macro> LEVEL_COM=$<TARGET_FILE:level>
+  HOLD_COM=$<TARGET_FILE:hold> BLOCK_COM=$<TARGET_FILE:block>
   DOSBOX=${DOSBOX} FAKETIME_LIB=${FAKETIME_LIB} DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox
   STANDIN_LIB=${standin})
 foreach(suite sundial dstflag clockshift sunweek batch limits)

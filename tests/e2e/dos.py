@@ -44,7 +44,8 @@ SERVICES = _services()
 _BUILD = helpers.of("dos")
 # Each tool's program by its DOS name: the DOS build's.
 PROGRAMS = programs.by_dos_name(programs.of(_BUILD))
-HELPERS = {f"{name}.COM": _BUILD[f"{name}_COM"] for name in ("SCREEN", "KEYS", "RECORD", "MACRO", "LEVEL")}
+HELPERS = {f"{name}.COM": _BUILD[f"{name}_COM"]
+           for name in ("SCREEN", "KEYS", "RECORD", "MACRO", "LEVEL", "HOLD", "BLOCK")}
 DOSBOX = _BUILD["DOSBOX"]
 SCRATCH = _BUILD["DOS_SCRATCH"]
 # DOSBox is a program of the build machine's: its preloads are the host's.

@@ -178,6 +178,28 @@ class MemoryNeeded(unittest.TestCase):
         self.assertEqual(least, said)
 
 
+class ExactBlock(unittest.TestCase):
+    def test_a_block_of_exactly_the_programs_size_is_enough_and_one_paragraph_less_is_not(self):
+        # The paragraphs DSTFLAG.COM asks of its block, as its entry
+        # compares them (cmp ax, imm16 after the block's size is taken).
+        with open(dos.PROGRAMS["DSTFLAG.COM"], "rb") as f:
+            image = f.read()
+        self.assertEqual(image[8], 0x3D, image[:16].hex())
+        need = int.from_bytes(image[9:11], "little")
+        # HOLD leaves n paragraphs free; the copy of the environment DOS
+        # makes for the program takes some of them: BLOCK, copied as
+        # DSTFLAG.COM, tells how many are left for the program.
+        probe = dos.run_session([f"HOLD {need:X}", "dstflag > B.TXT"], JULY_1015,
+                                files={"DSTFLAG.COM": dos.HELPERS["BLOCK.COM"]})
+        taken = need - int(probe.text("B.TXT"), 16)
+        for block, code in ((need, 1), (need - 1, 255)):
+            with self.subTest(block=block):
+                result = dos.run_session(["SCREEN 50", f"HOLD {block + taken:X}", "dstflag > NUL",
+                                          CODE, "SCREEN SCREEN.TXT"], JULY_1015)
+                self.assertEqual(result.codes, [code])
+                self.assertEqual("not enough memory" in result.screen(), code == 255)
+
+
 class OlderProcessors(unittest.TestCase):
     def test_each_program_checks_for_a_386_before_any_later_instruction(self):
         # DOSBox cannot be an 8086 or a 286: the code from the entry up to

@@ -28,6 +28,7 @@
 #define DOS_CLOSE_FILE 0x3E
 #define DOS_WRITE_HANDLE 0x40
 #define DOS_DEVICE_CONTROL 0x44
+#define DOS_ALLOCATE_BLOCK 0x48
 #define DOS_RESIZE_BLOCK 0x4A
 #define DOS_TERMINATE 0x4C
 /* Multiplex, interrupt 2Fh: AX gives the whole function. A multitasker
