@@ -28,7 +28,7 @@ import helpers
 import programs
 import tree
 from harness import inside, preload, target_of
-from runs import Run
+from runs import Run, noted
 from sandbox import NAMESPACE, clockshift_sandbox
 
 def _services():
@@ -167,11 +167,12 @@ def _run_on(drive, sandbox, lines, fake, files, with_tools, timeout):
     return Session(drive, found)
 
 
-def requests(result):
-    """The set date and set time requests RECORD.COM kept: ("date", y, m,
-    d) and ("time", h, m, s, hundredths)."""
+def requests(session):
+    """The set date and set time requests that RECORD.COM kept in a
+    session's REC.TXT (RECORD D > REC.TXT): ("date", y, m, d) and ("time",
+    h, m, s, hundredths)."""
     found = []
-    for line in result.text("REC.TXT").splitlines():
+    for line in session.text("REC.TXT").splitlines():
         function, cx, dx = (int(word, 16) for word in line.split())
         if function == SERVICES["DOS_SET_DATE"]:
             found.append(("date", cx, dx >> 8, dx & 0xFF))
@@ -186,7 +187,8 @@ def run(command_line, fake, tz=None, files=None):
     back, where DOS shows standard error too (each row a line)."""
     session = run_session(["SCREEN 50", f"{command_line} > OUT.TXT", CODE, "SCREEN SCREEN.TXT"],
                           fake, files=files, tz=tz)
-    return Run(session.codes[0], session.screen(joined=True), session.files.get("OUT.TXT", b""))
+    return noted(Run(session.codes[0], screen=session.screen(joined=True),
+                     stdout=session.files.get("OUT.TXT", b""), command=command_line))
 
 
 # RECORD's switches: it records every request, refuses every date, refuses
@@ -202,5 +204,6 @@ def run_clockshift(args, fake, tz=None, refuse=None):
     command = " ".join(["clockshi", *args]) + " > OUT.TXT"
     session = run_session([_RECORD[refuse], "SCREEN 50", command, CODE, "RECORD D > REC.TXT",
                            "SCREEN SCREEN.TXT"], fake, tz=tz)
-    return Run(session.codes[0], session.screen(joined=True), session.files["OUT.TXT"],
-               requests=requests(session))
+    return noted(Run(session.codes[0], screen=session.screen(joined=True),
+                     stdout=session.files["OUT.TXT"], dos_requests=requests(session),
+                     command=command))

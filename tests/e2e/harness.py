@@ -25,11 +25,8 @@ import programs
 import terminal as driver
 import tree
 from identity import NOTICE, banner_line
-from runs import Run
+from runs import Run, noted
 from sandbox import NAMESPACE, clockshift_sandbox, refuse_clockshift
-
-# The POSIX programs; the Windows suites name theirs in wine.py.
-
 
 @dataclasses.dataclass(frozen=True)
 class Target:
@@ -215,8 +212,9 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
                 os.close(streams[name])
         out.seek(0)
         err.seek(0)
-        return Run(code, console, out.read(), err.read(), termios_before=before,
-                   termios_after=after, still_waiting=still_waiting)
+        return noted(Run(code, terminal=console, stdout=out.read(), stderr=err.read(),
+                         termios_before=before, termios_after=after,
+                         still_waiting=still_waiting, command=shlex.join(argv)))
 
 
 def _run_in_terminal(argv, env, streams, keys, timeout, leave_waiting, ignored):

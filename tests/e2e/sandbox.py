@@ -9,13 +9,14 @@ import dataclasses
 import functools
 import os
 import resource
+import shlex
 import shutil
 import signal
 import subprocess
 import tempfile
 
 from identity import TOOLS
-from runs import Run
+from runs import Run, noted
 
 NAMESPACE = ["unshare", "--user"]
 # Wine must write its prefix, so under Wine the namespace's user is mapped
@@ -98,8 +99,8 @@ class Sandbox:
             err.seek(0)
             stdout, stderr = out.read(), err.read()
         requests, written = self.requests()
-        return Run(code, stdout=stdout, stderr=stderr, requests=requests,
-                   stdout_at_requests=written)
+        return noted(Run(code, stdout=stdout, stderr=stderr, requests=requests,
+                         stdout_at_requests=written, command=shlex.join(argv)))
 
 
 def _limit_files(size):

@@ -16,6 +16,7 @@ import tree
 from harness import BUILD, Pinned, environment, run, run_clockshift
 from identity import project_version
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
 
@@ -61,7 +62,7 @@ def within(block, example):
     return any(example[i:i + len(block)] == block for i in range(len(example) - len(block) + 1))
 
 
-class Examples(unittest.TestCase):
+class Examples(RunCheck):
     def test_every_example_shown_is_a_shipped_one(self):
         examples = shipped()
         sources = [("README.md", markdown_blocks(read("README.md"))),
@@ -98,7 +99,7 @@ def recipe_zones():
     return zones
 
 
-class ReleaseNames(unittest.TestCase):
+class ReleaseNames(RunCheck):
     def test_the_readme_names_the_artifacts_of_this_version(self):
         with open(os.path.join(TOP, "README.md")) as f:
             named = re.findall(r"sundial-tools[-_]([0-9][0-9.]*[0-9])[-_]", f.read())
@@ -106,7 +107,7 @@ class ReleaseNames(unittest.TestCase):
         self.assertEqual(set(named), {project_version()})
 
 
-class ComLimit(unittest.TestCase):
+class ComLimit(RunCheck):
     def test_the_readme_names_the_limit_the_build_enforces(self):
         limit = re.search(r"set\(SUNDIAL_DOS_COM_LIMIT (\d+) ", read("CMakeLists.txt"))
         self.assertIsNotNone(limit)
@@ -159,7 +160,7 @@ def reading(fields):
     return time.strftime("%m/%d/%Y %H:%M:%S", fields)
 
 
-class ZoneRecipe(unittest.TestCase):
+class ZoneRecipe(RunCheck):
     """Each TZ that the README gives as read right by the C library and the
     tools: sundial's hour on either side of each change, and clockshift
     across it by exactly the hours asked."""
@@ -187,7 +188,7 @@ class ZoneRecipe(unittest.TestCase):
                         .encode()))
 
 
-class Cron(unittest.TestCase):
+class Cron(RunCheck):
     def run_line(self, fake, sundial):
         with tempfile.TemporaryDirectory() as scratch:
             copied = os.path.join(scratch, "copied")

@@ -6,6 +6,7 @@ import unittest
 import dos
 import tree
 from cases import SATURDAY, TUESDAY_1015
+from runs import RunCheck
 
 
 EXAMPLES = tree.path("examples", "dos")
@@ -20,7 +21,7 @@ def example(name, fake, with_tools=True, extra=(), files=None, before=()):
     return result, [row for row in result.screen() if row]
 
 
-class Examples(unittest.TestCase):
+class Examples(RunCheck):
     def check(self, name, cases):
         for fake, said in cases:
             with self.subTest(example=name, fake=fake):

@@ -6,9 +6,10 @@ import unittest
 import dos
 from cases import TUESDAY_1015
 from dos import CODE, requests
+from runs import RunCheck
 
 
-class Clockshift(unittest.TestCase):
+class Clockshift(RunCheck):
     def test_the_requests_across_midnight_a_year_end_and_a_leap_day(self):
         # DOS counts time in ticks of 1/18.2 s, so a pinned second may
         # read as the one before: the clocks are pinned mid-minute.
@@ -18,7 +19,7 @@ class Clockshift(unittest.TestCase):
                 ("+25", "2028-02-28 00:00:30", "GMT0", [("date", 2028, 2, 29), ("time", 1, 0)])):
             with self.subTest(hours=hours, fake=fake):
                 result = dos.run_clockshift([hours], fake, tz=tz)
-                got = result.requests
+                got = result.dos_requests
                 self.assertEqual(len(got), 2, got)
                 self.assertEqual(got[0], wanted[0])
                 self.assertEqual(got[1][:3], wanted[1])
@@ -44,7 +45,7 @@ class Clockshift(unittest.TestCase):
                     result = dos.run_clockshift([hours], fake, tz="GMT0", refuse=refuse)
                     self.assertEqual(result.code, 0)
                     self.assertNotIn(b"Adjusted:", result.stdout)
-                    asked = [r[0] for r in result.requests]
+                    asked = [r[0] for r in result.dos_requests]
                     screen = " ".join(result.screen)
                     if moved is None:
                         self.assertEqual(asked, ["date", "time"])
@@ -52,7 +53,8 @@ class Clockshift(unittest.TestCase):
                         self.assertNotIn("set back", screen)
                         continue
                     self.assertEqual(asked, ["date", "time", "date"])
-                    self.assertEqual((result.requests[0], result.requests[2]), (moved, before))
+                    self.assertEqual((result.dos_requests[0], result.dos_requests[2]),
+                                     (moved, before))
                     if refuse == "time":
                         self.assertIn(refused + ", and the date it had taken was set back", screen)
                     else:
@@ -109,7 +111,7 @@ class Clockshift(unittest.TestCase):
                  [("date", 2027, 1, 2), ("time", 2, 15)])):
             with self.subTest(tz=tz, hours=hours):
                 result = dos.run_clockshift([hours], fake, tz=tz)
-                got = result.requests
+                got = result.dos_requests
                 self.assertEqual(len(got), 2, got)
                 self.assertEqual((got[0], got[1][:3]), tuple(wanted))
                 self.assertEqual(result.code, code)

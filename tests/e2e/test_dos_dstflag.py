@@ -4,9 +4,10 @@ import unittest
 
 import dos
 from cases import DSTFLAG_DAYLIGHT, DSTFLAG_STANDARD
+from runs import RunCheck
 
 
-class Dstflag(unittest.TestCase):
+class Dstflag(RunCheck):
     def test_both_change_days(self):
         for day, answer, said in (("2026-04-04", 0, DSTFLAG_STANDARD),
                                   ("2026-04-05", 1, DSTFLAG_DAYLIGHT),

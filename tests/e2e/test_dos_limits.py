@@ -14,6 +14,7 @@ import unittest
 import dos
 import tree
 from dos import CODE, requests
+from runs import RunCheck
 
 
 # LOADFIX keeps that many KB of conventional memory, leaving from 21 KB down
@@ -24,7 +25,7 @@ LOADFIX_KB = (610, 614, 616, 618, 620, 622, 624, 626)
 JULY_1015 = "2026-07-07 10:15:00"  # dstflag answers 1, told from 0 and 255
 
 
-class LittleMemory(unittest.TestCase):
+class LittleMemory(RunCheck):
     def test_each_tool_answers_or_refuses_and_leaves_dos_memory_as_it_was(self):
         lines = ["SCREEN 50"]
         for kb in LOADFIX_KB:
@@ -115,7 +116,7 @@ def target(text):
 PACKER = tree.path("toolkit", "platform", "dos", "dos-pack-com.py")
 
 
-class ComLimit(unittest.TestCase):
+class ComLimit(RunCheck):
     def pack(self, image, limit):
         """Runs the packer on image with a stand-in unpacker of 64 bytes;
         returns its exit code and what is left of the program."""
@@ -147,7 +148,7 @@ class ComLimit(unittest.TestCase):
 README_TXT = tree.path("packaging", "README-DOS.txt")
 
 
-class MemoryNeeded(unittest.TestCase):
+class MemoryNeeded(RunCheck):
     def test_each_program_needs_the_memory_readme_txt_names(self):
         # From 31 KB free down to 5 KB, a KB at a time (as MEM counts it):
         # the least at which each program answers is what README.TXT says.
@@ -178,7 +179,7 @@ class MemoryNeeded(unittest.TestCase):
         self.assertEqual(least, said)
 
 
-class ExactBlock(unittest.TestCase):
+class ExactBlock(RunCheck):
     def test_a_block_of_exactly_the_programs_size_is_enough_and_one_paragraph_less_is_not(self):
         # The paragraphs DSTFLAG.COM asks of its block, as its entry
         # compares them (cmp ax, imm16 after the block's size is taken).
@@ -200,7 +201,7 @@ class ExactBlock(unittest.TestCase):
                 self.assertEqual("not enough memory" in result.screen(), code == 255)
 
 
-class OlderProcessors(unittest.TestCase):
+class OlderProcessors(RunCheck):
     def test_each_program_checks_for_a_386_before_any_later_instruction(self):
         # DOSBox cannot be an 8086 or a 286: the code from the entry up to
         # the refusal is read instead, following its jumps. It must be the
@@ -239,7 +240,7 @@ def long_line(tail_length, switches="/Q /R"):
     return fixed.replace("/9", "/" + "0" * pad + "9", 1)
 
 
-class LongLines(unittest.TestCase):
+class LongLines(RunCheck):
     def test_a_full_tail_is_read_from_cmdline_when_the_shell_gives_it(self):
         # DOS hands a program 126 characters at most; FreeDOS's shell and
         # 4DOS put the whole line in CMDLINE, which counts only when the
@@ -274,7 +275,7 @@ class LongLines(unittest.TestCase):
         self.assertEqual(result.files["W126.TXT"], result.files["C.TXT"])
 
 
-class PastTheLastYear(unittest.TestCase):
+class PastTheLastYear(RunCheck):
     def test_a_reading_past_2099_is_none_the_tools_can_use(self):
         # A DOS clock runs on to 2107; the conversions hold up to 2099. The
         # messages break between words to fit the screen's 80 columns.

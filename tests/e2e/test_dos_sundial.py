@@ -9,6 +9,7 @@ import dos
 from cases import KIND_CASES, TUESDAY_1015, WORKING_HOURS_CASES
 from dos import CODE
 from identity import LAST_PROMPT, banner_line
+from runs import RunCheck
 
 
 def by_clock(cases):
@@ -19,7 +20,7 @@ def by_clock(cases):
     return groups
 
 
-class Kinds(unittest.TestCase):
+class Kinds(RunCheck):
     def test_each_kind_gives_its_value_and_result_line(self):
         # DOS's clock starts in 1980.
         dated = [c for c in KIND_CASES if c[1] >= "1980"]
@@ -78,7 +79,7 @@ class Kinds(unittest.TestCase):
         self.assertEqual(result.codes, [1, 2, 2, 1])
 
 
-class Midnight(unittest.TestCase):
+class Midnight(RunCheck):
     def test_a_reading_across_midnight_takes_the_later_date_and_its_time(self):
         # The date is read before midnight and the time after it: the date
         # read again shows it, and the time goes with the later date.
@@ -89,7 +90,7 @@ class Midnight(unittest.TestCase):
                 self.assertEqual(result.codes, [code])
 
 
-class Console(unittest.TestCase):
+class Console(RunCheck):
     def test_the_name_comes_from_the_path(self):
         result = dos.run_session(["SCREEN 50", "T\\longerna /H", "SET PATH=C:\\T", "longerna /H",
                                   "sundial /H", "SCREEN SCREEN.TXT"], TUESDAY_1015,
@@ -119,7 +120,7 @@ class Console(unittest.TestCase):
             b"Current:  12/22/2026 10:15:00\r\nAdjusted: 12/22/2026 10:15:00\r\n"))
 
 
-class HelpScreen(unittest.TestCase):
+class HelpScreen(RunCheck):
     def test_waits_for_exactly_two_keys_an_arrow_being_one(self):
         # Up arrow (scan code 48h, no character), then "a" twice.
         result = dos.run_session(["SCREEN 50", "KEYS 4800 1E61 1E61", "sundial", CODE,
@@ -167,7 +168,7 @@ class HelpScreen(unittest.TestCase):
         self.assertEqual(result.text("LEFT.TXT"), "keys left 01\r\n")
 
 
-class KeysThroughInterrupt16h(unittest.TestCase):
+class KeysThroughInterrupt16h(RunCheck):
     """MACRO hands each key over through interrupt 16h after four checks
     that found none, and counts the time slices given back meanwhile."""
 

@@ -6,9 +6,10 @@ import unittest
 import dos
 from cases import SUNWEEK_LINES, TUESDAY_1015, report_before_now, week_list, week_report
 from dos import CODE
+from runs import RunCheck
 
 
-class Sunweek(unittest.TestCase):
+class Sunweek(RunCheck):
     def test_each_list_and_report_is_the_posix_one(self):
         lines = []
         for index, line in enumerate(SUNWEEK_LINES):

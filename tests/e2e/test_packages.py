@@ -22,6 +22,7 @@ import tree
 import wine
 from cases import TUESDAY_1015
 from identity import TOOLS, architectures
+from runs import RunCheck
 
 PACKAGES = tree.path("build", "packages")
 WORK = os.path.join(PACKAGES, "test")
@@ -77,7 +78,7 @@ def field(deb, name):
                           text=True).stdout.strip()
 
 
-class Checksums(unittest.TestCase):
+class Checksums(RunCheck):
     def test_sha256sums_holds_one_line_for_each_artifact(self):
         with open(os.path.join(PACKAGES, "SHA256SUMS")) as f:
             names = [line.split("  ", 1)[1].strip() for line in f]
@@ -90,7 +91,7 @@ class Checksums(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
 
-class WeekPage(unittest.TestCase):
+class WeekPage(RunCheck):
     def test_the_packages_hold_the_released_page(self):
         [page] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-week.html"))
         with open(page, "rb") as f:
@@ -106,7 +107,7 @@ class WeekPage(unittest.TestCase):
             self.assertEqual(member.read(), released)
 
 
-class DebianPackage(unittest.TestCase):
+class DebianPackage(RunCheck):
     @classmethod
     def setUpClass(cls):
         cls.root = tempfile.mkdtemp(dir=WORK)
@@ -132,7 +133,7 @@ class DebianPackage(unittest.TestCase):
         bin_dir = os.path.join(self.root, "usr", "bin")
         result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/H"],
                              fake="2026-12-22 14:30:00")
-        self.assertEqual((result.code, result.screen), (14, b""))
+        self.assertEqual((result.code, result.terminal), (14, b""))
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
                              terminal=False)
         self.assertEqual(result.code, 1)
@@ -150,7 +151,7 @@ class DebianPackage(unittest.TestCase):
                 self.assertIn(b"SYNOPSIS", done.stdout)
 
 
-class ForeignPackages(unittest.TestCase):
+class ForeignPackages(RunCheck):
     """The packages of the other architectures, each unpacked and its tools
     run once under qemu with the clock pinned (the tests' own pin and
     stand-in, as that architecture's build made them)."""
@@ -175,7 +176,7 @@ class ForeignPackages(unittest.TestCase):
     def check_tools(self, bin_dir, target):
         result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/Y"],
                              fake=harness.JUNE_2040, tz="GMT0", target=target)
-        self.assertEqual((result.code, result.screen), (140, b""))
+        self.assertEqual((result.code, result.terminal), (140, b""))
         result = harness.run([os.path.join(bin_dir, "dstflag")], fake=harness.JUNE_2040,
                              tz="GMT0", terminal=False, target=target)
         self.assertEqual(result.code, 1)
@@ -185,7 +186,7 @@ class ForeignPackages(unittest.TestCase):
         self.assertEqual((done.code, done.requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
 
 
-class WindowsArchive(unittest.TestCase):
+class WindowsArchive(RunCheck):
     def test_files_and_line_ends(self):
         with zipfile.ZipFile(ZIP) as archive:
             names = {n for n in archive.namelist() if not n.endswith("/")}
@@ -218,7 +219,7 @@ LSM_FIELDS = ("Title", "Version", "Entered-date", "Description", "Keywords", "Au
               "Maintained-by", "Platforms", "Copying-policy")
 
 
-class FreeDosPackage(unittest.TestCase):
+class FreeDosPackage(RunCheck):
     @classmethod
     def setUpClass(cls):
         with zipfile.ZipFile(DOS_ZIP) as archive:

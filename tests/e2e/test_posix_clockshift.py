@@ -16,6 +16,7 @@ from harness import (BUILD, JUNE_2040, Pinned, UNREADABLE, UNREADABLE_REASON, UN
                      run_clockshift, run_script, script_path)
 from programs import BUILD_PROGRAMS
 from cases import TUESDAY_1015
+from runs import RunCheck
 
 CLOCKSHIFT = BUILD_PROGRAMS["clockshift"]
 
@@ -54,7 +55,7 @@ def current_only(current):
     return BANNER + f"Current:  {current}\n".encode()
 
 
-class Guard(unittest.TestCase):
+class Guard(RunCheck):
     def test_clockshift_runs_nowhere_but_in_the_sandbox(self):
         # Named by path, by its DOS name, or in a script's text. Each
         # attempt names a program that does nothing (a copy of true named
@@ -73,7 +74,7 @@ class Guard(unittest.TestCase):
                     attempt()
 
 
-class Shift(unittest.TestCase):
+class Shift(RunCheck):
     def check(self, hours, fake, tz, current, adjusted, code):
         done = run_clockshift([hours], fake=fake, tz=tz)
         self.assertEqual(done.stdout, lines(current, adjusted))
@@ -132,7 +133,7 @@ class Shift(unittest.TestCase):
 OUTSIDE = b"clockshift: the system clock was not changed: "
 
 
-class OutsideTheYears(unittest.TestCase):
+class OutsideTheYears(RunCheck):
     def test_a_clock_outside_1980_to_2099_is_left_alone(self):
         cases = [
             # hours, clock, TZ, current, what stderr says
@@ -169,7 +170,7 @@ HOURS_BEYOND_16_BITS = ["32768", "100000", "65536", "-32769", "-500000", "+99999
                         " 70000 "]
 
 
-class HoursBeyond16Bits(unittest.TestCase):
+class HoursBeyond16Bits(RunCheck):
     def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
         for hours in HOURS_BEYOND_16_BITS:
             with self.subTest(hours=hours):
@@ -189,7 +190,7 @@ class HoursBeyond16Bits(unittest.TestCase):
                 self.assertEqual(wall_clock(done.requests[0][0], "GMT0"), adjusted)
 
 
-class NotAShift(unittest.TestCase):
+class NotAShift(RunCheck):
     def test_a_help_switch_shows_the_usage_and_leaves_the_clock(self):
         for switch in ("-h", "-H", "-?", "/?", "/h", "/H", "--help", "--version"):
             with self.subTest(switch=switch):
@@ -218,7 +219,7 @@ class NotAShift(unittest.TestCase):
                                  + b" is not a whole number of hours\n")
 
 
-class GoldenTexts(unittest.TestCase):
+class GoldenTexts(RunCheck):
     def test_the_banner_and_the_usage_as_the_design_gives_them(self):
         done = run_clockshift([], fake=TUESDAY_1015)
         self.assertEqual(done.stdout,
@@ -230,7 +231,7 @@ class GoldenTexts(unittest.TestCase):
                          b"negative) to adjust the\nsystem clock.\n\n")
 
 
-class ClosedOutput(unittest.TestCase):
+class ClosedOutput(RunCheck):
     def test_a_reader_that_has_gone_neither_ends_the_run_nor_hides_the_refusal(self):
         done = run_clockshift(["2"], fake=TUESDAY_1015, refuse_with=1,
                                         stdout_closed=True)
@@ -270,7 +271,7 @@ exec {emulator} "$@"
 """
 
 
-class ClockForwardExample(unittest.TestCase):
+class ClockForwardExample(RunCheck):
     def run_example(self, allows, refuse_with=None, clockshift=CLOCKSHIFT):
         folder = tempfile.mkdtemp()
         os.chmod(folder, 0o755)  # the namespace's user is not root
@@ -369,7 +370,7 @@ CHANGE_DAYS = {
 }
 
 
-class ChangeDays(unittest.TestCase):
+class ChangeDays(RunCheck):
     """The system's zone skips an hour and repeats one: clockshift reports
     as adjusted only a reading that the clock took, as it reads there."""
 
@@ -393,7 +394,7 @@ class ChangeDays(unittest.TestCase):
                     self.assertEqual(done.stdout, lines(current, set_to.rsplit(" ", 1)[0]))
 
 
-class Refusal(unittest.TestCase):
+class Refusal(RunCheck):
     def test_a_refused_clock_is_reported_and_ends_with_zero(self):
         for error, reason in ((1, b"Operation not permitted; setting the clock needs administrator rights"),
                               (13, b"Permission denied; setting the clock needs administrator rights"),

@@ -9,29 +9,30 @@ from cases import DSTFLAG_USAGE as USAGE
 from harness import (JUNE_2040, LAST_MINUTE_OF_2099, Pinned, UNREADABLE, UNREADABLE_REASON, UNSET,
                      banner, check_script, run)
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 DSTFLAG = BUILD_PROGRAMS["dstflag"]
 
 BANNER = banner("dstflag", b"\r\n")
-class Answer(unittest.TestCase):
+class Answer(RunCheck):
     def test_answers_by_the_date_rule(self):
         for fake, code in ANSWER_CASES:
             with self.subTest(fake=fake):
                 result = run([DSTFLAG], fake=fake)
                 self.assertEqual(result.code, code)
-                self.assertEqual(result.screen, BANNER + (DAYLIGHT if code else STANDARD))
+                self.assertEqual(result.terminal, BANNER + (DAYLIGHT if code else STANDARD))
                 self.assertEqual(result.stdout, b"")
 
     def test_answers_past_2038(self):
         for fake, code in ((JUNE_2040, 1), (LAST_MINUTE_OF_2099, 0)):
             with self.subTest(fake=fake):
                 result = run([DSTFLAG], fake=fake, tz="GMT0")
-                self.assertEqual(result.screen, BANNER + (DAYLIGHT if code else STANDARD))
+                self.assertEqual(result.terminal, BANNER + (DAYLIGHT if code else STANDARD))
                 self.assertEqual(result.code, code)
 
     def test_a_clock_that_cannot_be_read_gives_no_answer(self):
         result = run([DSTFLAG], fake=UNREADABLE, tz="GMT0")
-        self.assertEqual((result.code, result.screen), (255, BANNER))
+        self.assertEqual((result.code, result.terminal), (255, BANNER))
         self.assertEqual(result.stderr,
                          b"dstflag: cannot read the system clock: " + UNREADABLE_REASON + b"\n")
 
@@ -40,7 +41,7 @@ class Answer(unittest.TestCase):
         for fake in (Pinned(4102444800), Pinned(4354732800)):
             with self.subTest(fake=fake):
                 result = run([DSTFLAG], fake=fake, tz="GMT0")
-                self.assertEqual((result.code, result.screen), (255, BANNER))
+                self.assertEqual((result.code, result.terminal), (255, BANNER))
                 self.assertEqual(result.stderr, b"dstflag: cannot read the system clock: its date "
                                  b"is past 2099, where the tools' calendar ends\n")
 
@@ -48,12 +49,12 @@ class Answer(unittest.TestCase):
         # setsid -w dstflag 2>/dev/null, typed at a terminal.
         result = run([DSTFLAG], fake="2026-07-01 10:15:00", tz="GMT0",
                      wrapper=("sh", "-c", 'exec setsid -w "$@" 2>/dev/null', "sh"))
-        self.assertEqual((result.code, result.screen, result.stdout, result.stderr),
+        self.assertEqual((result.code, result.terminal, result.stdout, result.stderr),
                          (1, b"", b"", b""))
 
     def test_the_banner_as_the_design_gives_it(self):
         result = run([DSTFLAG], fake="2026-07-01 10:15:00", tz="GMT0")
-        self.assertEqual(result.screen,
+        self.assertEqual(result.terminal,
                          b"\r\ndstflag version 1.1 compiled Oct 04 1992\r\n"
                          b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
                          b"Free software: copy and share it freely; it comes without warranty.\r\n"
@@ -68,7 +69,7 @@ class Answer(unittest.TestCase):
     def test_any_argument_adds_the_usage_text_and_still_answers(self):
         result = run([DSTFLAG, "/?"], fake="2026-07-01 10:15:00")
         self.assertEqual(result.code, 1)
-        self.assertEqual(result.screen, BANNER + USAGE + DAYLIGHT)
+        self.assertEqual(result.terminal, BANNER + USAGE + DAYLIGHT)
 
     def test_without_a_terminal_the_text_goes_to_standard_error(self):
         result = run([DSTFLAG], fake=TUESDAY_1015, terminal=False)

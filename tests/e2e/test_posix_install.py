@@ -9,6 +9,7 @@ import unittest
 import helpers
 from harness import banner, run, run_clockshift
 from cases import TUESDAY_1015
+from runs import RunCheck
 
 BUILD = helpers.build()["BUILD_DIR"]
 INSTALLED = {
@@ -25,7 +26,7 @@ INSTALLED = {
 }
 
 
-class Install(unittest.TestCase):
+class Install(RunCheck):
     @classmethod
     def setUpClass(cls):
         cls.prefix = tempfile.mkdtemp()
@@ -40,7 +41,7 @@ class Install(unittest.TestCase):
     def test_each_installed_tool_runs(self):
         bin_dir = os.path.join(self.prefix, "bin")
         result = run([os.path.join(bin_dir, "sundial"), "/Q", "/H"], fake="2026-12-22 14:30:00")
-        self.assertEqual((result.code, result.screen), (14, b""))
+        self.assertEqual((result.code, result.terminal), (14, b""))
         result = run([os.path.join(bin_dir, "dstflag")], fake="2026-07-01 10:15:00",
                      terminal=False)
         self.assertEqual(result.code, 1)

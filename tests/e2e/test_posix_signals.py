@@ -13,6 +13,7 @@ from cases import SUNDIAL_USAGE as USAGE, TUESDAY_1015
 from harness import BUILD, preload, run
 from identity import FIRST_PROMPT, LAST_PROMPT
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
 
@@ -37,7 +38,7 @@ SANITIZER_OPTIONS = {"ASAN_OPTIONS": "handle_abort=0:handle_segv=0:handle_sigbus
                      "verify_asan_link_order=0"}
 
 
-class EndingSignals(unittest.TestCase):
+class EndingSignals(RunCheck):
     def test_each_ends_the_run_with_the_terminal_restored(self):
         for index, number in enumerate(ENDING):
             at_both = [[(FIRST_PROMPT, b"k"), (LAST_PROMPT, number)]] if index < 4 else []
@@ -72,15 +73,15 @@ def stop_and_resume_with_echo(proc, master, slave):
     proc.send_signal(signal.SIGCONT)
 
 
-class StopWithoutWarning(unittest.TestCase):
+class StopWithoutWarning(RunCheck):
     def test_sigcont_after_sigstop_turns_echo_off_again(self):
         # The empty prompt waits for echo to be off again before the key.
         result = run([SUNDIAL], fake=CLOCK,
                      keys=[(FIRST_PROMPT, stop_and_resume_with_echo), (b"", b"k"),
                            (LAST_PROMPT, b"k")])
         self.assertEqual(result.code, 255)
-        self.assertTrue(result.screen.split(FIRST_PROMPT)[1].startswith(b"\r\nUsage"))
-        self.assertTrue(result.screen.endswith(LAST_PROMPT))  # neither key echoed
+        self.assertTrue(result.terminal.split(FIRST_PROMPT)[1].startswith(b"\r\nUsage"))
+        self.assertTrue(result.terminal.endswith(LAST_PROMPT))  # neither key echoed
         self.assertEqual(result.termios_after, result.termios_before)
 
 
@@ -109,12 +110,12 @@ def key_then_signal(number):
     return press
 
 
-class InterruptedWrites(unittest.TestCase):
+class InterruptedWrites(RunCheck):
     def test_an_interrupted_write_to_the_terminal_is_made_again(self):
         result = run([SUNDIAL], fake=CLOCK, keys=[(FIRST_PROMPT, rewrite_the_prompt_interrupted),
                                                   (FIRST_PROMPT, b"k"), (LAST_PROMPT, b"k")])
         self.assertEqual(result.code, 255)
-        self.assertEqual(result.screen.count(FIRST_PROMPT), 2)
+        self.assertEqual(result.terminal.count(FIRST_PROMPT), 2)
         self.assertEqual(result.termios_after, result.termios_before)
 
     def test_the_key_wait_s_handlers_are_gone_after_it(self):
@@ -125,8 +126,8 @@ class InterruptedWrites(unittest.TestCase):
                 result = run([SUNDIAL], fake=CLOCK, keys=[(FIRST_PROMPT, key_then_signal(number)),
                                                           (LAST_PROMPT, b"k")])
                 self.assertEqual(result.code, 255)
-                self.assertEqual(result.screen.count(FIRST_PROMPT), 1)
-                self.assertIn(USAGE, result.screen)
+                self.assertEqual(result.terminal.count(FIRST_PROMPT), 1)
+                self.assertIn(USAGE, result.terminal)
 
 
 class Shell:
@@ -181,8 +182,9 @@ class Shell:
 PINNED = {**preload([BUILD.faketime_lib]), "FAKETIME": CLOCK}
 
 
-class Suspension(unittest.TestCase):
+class Suspension(RunCheck):
     def setUp(self):
+        super().setUp()
         self.shell = Shell()
 
     def tearDown(self):

@@ -17,6 +17,7 @@ from harness import (BUILD, JUNE_2040, LAST_MINUTE_OF_2099, UNREADABLE, UNREADAB
                      Pinned, banner, check_script, environment, run, run_script, script_path)
 from identity import FIRST_PROMPT, LAST_PROMPT
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
 DSTFLAG = BUILD_PROGRAMS["dstflag"]
@@ -28,22 +29,22 @@ ARROW_UP = b"\x1b[A"
 # Tuesday 22 December 2026.
 
 
-class Kinds(unittest.TestCase):
+class Kinds(RunCheck):
     def test_each_kind_gives_its_value_and_result_line(self):
         for switch, fake, code, line in KIND_CASES:
             with self.subTest(switch=switch, fake=fake):
                 result = run([SUNDIAL, switch], fake=fake)
                 self.assertEqual(result.code, code)
-                self.assertTrue(result.screen.startswith(BANNER), result.screen)
-                self.assertTrue(result.screen.endswith(line), result.screen)
+                self.assertTrue(result.terminal.startswith(BANNER), result.terminal)
+                self.assertTrue(result.terminal.endswith(line), result.terminal)
                 self.assertEqual(result.stdout, b"")
 
     def test_time_line_shows_the_reading(self):
         result = run([SUNDIAL, "/H"], fake="1992-10-04 09:05:00")
-        self.assertEqual(result.screen, BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
+        self.assertEqual(result.terminal, BANNER + b"\r\nRuntime: Sun 10/04/92 09:05:00\r\n"
                          b"Hour of day (0-23): 9\r\n")
         result = run([SUNDIAL, "/Y"], fake="2000-01-02 03:04:05")
-        self.assertIn(b"\r\nRuntime: Sun 01/02/100 03:04:05\r\n", result.screen)
+        self.assertIn(b"\r\nRuntime: Sun 01/02/100 03:04:05\r\n", result.terminal)
         self.assertEqual(result.code, 100)
 
     def test_time_line_names_each_weekday(self):
@@ -52,12 +53,12 @@ class Kinds(unittest.TestCase):
             with self.subTest(day=day):
                 result = run([SUNDIAL, "/W"], fake=f"2026-12-{day} 08:09:10")
                 self.assertIn(b"\r\nRuntime: " + name + f" 12/{day}/126 08:09:10\r\n".encode(),
-                              result.screen)
+                              result.terminal)
                 self.assertEqual(result.code, day - 19)
 
     def test_quiet_prints_nothing(self):
         result = run([SUNDIAL, "/Q", "/H"], fake="2026-12-22 14:30:00")
-        self.assertEqual((result.code, result.screen, result.stdout, result.stderr),
+        self.assertEqual((result.code, result.terminal, result.stdout, result.stderr),
                          (14, b"", b"", b""))
 
     def test_later_switch_wins_and_words_are_ignored(self):
@@ -98,13 +99,13 @@ def date_now():
     return datetime.datetime.fromtimestamp(int(seconds), datetime.timezone.utc).replace(tzinfo=None)
 
 
-class ClockReading(unittest.TestCase):
+class ClockReading(RunCheck):
     def test_a_leap_second_reads_as_the_last_second_of_its_minute(self):
         # Under a right/ zone the system counts leap seconds and shows
         # 2016-12-31 23:59:60.
         result = run([SUNDIAL, "/H"], fake="1483228826", tz="right/UTC",
                      extra_env={"FAKETIME_FMT": "%s"})
-        self.assertIn(b"\r\nRuntime: Sat 12/31/116 23:59:59\r\n", result.screen)
+        self.assertIn(b"\r\nRuntime: Sat 12/31/116 23:59:59\r\n", result.terminal)
         self.assertEqual(result.code, 23)
 
     def test_readings_past_2038_through_2099(self):
@@ -118,7 +119,7 @@ class ClockReading(unittest.TestCase):
         for fake, switch, code, line in cases:
             with self.subTest(fake=fake, switch=switch):
                 result = run([SUNDIAL, switch], fake=fake, tz="GMT0")
-                self.assertIn(b"\r\nRuntime: " + line + b"\r\n", result.screen)
+                self.assertIn(b"\r\nRuntime: " + line + b"\r\n", result.terminal)
                 self.assertEqual(result.code, code)
 
     def test_a_clock_that_cannot_be_read_is_never_made_up(self):
@@ -129,7 +130,7 @@ class ClockReading(unittest.TestCase):
                            (Pinned(135536077761364800), ["/Y"]), (Pinned(971890963200), ["/Y"])):
             with self.subTest(fake=fake, args=args):
                 result = run([SUNDIAL, *args], fake=fake, tz="GMT0")
-                self.assertEqual((result.code, result.screen, result.stdout), (255, b"", b""))
+                self.assertEqual((result.code, result.terminal, result.stdout), (255, b"", b""))
                 self.assertEqual(result.stderr,
                                  b"sundial: cannot read the system clock: " + UNREADABLE_REASON
                                  + b"\n")
@@ -144,7 +145,7 @@ class ClockReading(unittest.TestCase):
             with self.subTest(fake=fake):
                 for args in (["/Q", "/W"], ["/H"]):
                     result = run([SUNDIAL, *args], fake=fake, tz="GMT0")
-                    self.assertEqual((result.code, result.screen, result.stdout), (255, b"", b""))
+                    self.assertEqual((result.code, result.terminal, result.stdout), (255, b"", b""))
                     self.assertEqual(result.stderr, b"sundial: cannot read the system clock: " + past)
 
     def test_the_real_clock_is_the_wall_clock(self):
@@ -163,13 +164,13 @@ class ClockReading(unittest.TestCase):
         self.assertEqual(result.code, hour)
 
 
-class HelpScreen(unittest.TestCase):
+class HelpScreen(RunCheck):
     def test_takes_exactly_two_key_presses_and_ends_with_255(self):
         result = run([SUNDIAL], fake=TUESDAY_1015,
                      keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
         self.assertEqual(result.code, 255)
         # Byte for byte, and nothing echoed, not even the arrow's tail.
-        self.assertEqual(result.screen, HELP_SCREEN)
+        self.assertEqual(result.terminal, HELP_SCREEN)
         self.assertEqual(result.termios_after, result.termios_before)
 
     def test_a_key_of_several_bytes_ends_one_prompt_only(self):
@@ -180,14 +181,14 @@ class HelpScreen(unittest.TestCase):
                 result = run([SUNDIAL, "/X"], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, key)],
                              leave_waiting=True)
                 self.assertTrue(result.still_waiting)
-                self.assertTrue(result.screen.endswith(USAGE + LAST_PROMPT))
+                self.assertTrue(result.terminal.endswith(USAGE + LAST_PROMPT))
 
     def test_quiet_alone_still_shows_banner_time_and_help(self):
         result = run([SUNDIAL, "/Q"], fake=TUESDAY_1015,
                      keys=[(FIRST_PROMPT, b" "), (LAST_PROMPT, b"\r")])
         self.assertEqual(result.code, 255)
-        self.assertTrue(result.screen.startswith(BANNER + b"\r\nRuntime: "))
-        self.assertIn(b"Usage: sundial", result.screen)
+        self.assertTrue(result.terminal.startswith(BANNER + b"\r\nRuntime: "))
+        self.assertIn(b"Usage: sundial", result.terminal)
 
     def test_ctrl_c_at_a_prompt_leaves_the_terminal_as_it_was(self):
         for prompts in ([FIRST_PROMPT], [FIRST_PROMPT, LAST_PROMPT]):
@@ -213,7 +214,7 @@ class HelpScreen(unittest.TestCase):
         for args in ([], ["/Z"], ["--help"], ["/Q"]):
             with self.subTest(args=args):
                 result = run([SUNDIAL, *args], fake=TUESDAY_1015, wrapper=timeout, timeout=8)
-                self.assertEqual((result.code, result.screen), (255, b""))
+                self.assertEqual((result.code, result.terminal), (255, b""))
                 self.assertTrue(result.stderr.endswith(line_feeds(LAST_PROMPT) + b"\n"))
 
     def test_a_closed_output_never_costs_the_answer(self):
@@ -227,7 +228,7 @@ class HelpScreen(unittest.TestCase):
                         self.assertEqual(result.code, code)
 
 
-class WhatIsATerminal(unittest.TestCase):
+class WhatIsATerminal(RunCheck):
     def test_a_dev_tty_that_is_no_terminal_is_not_written_to(self):
         # A regular file bound over /dev/tty, in a mount namespace of the
         # test's own: it opens, but it is no terminal.
@@ -268,25 +269,25 @@ HELP_SCREEN = (BANNER + b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n" + FIRST_PROMP
                + LAST_PROMPT)
 
 
-class GoldenTexts(unittest.TestCase):
+class GoldenTexts(RunCheck):
     """The texts as the design gives them, written out here: the tests
     elsewhere read them from the sources, where a slip would go unseen."""
 
     def test_the_banner_and_the_prompts(self):
         result = run([SUNDIAL], fake=TUESDAY_1015, keys=[(FIRST_PROMPT, b"a"), (LAST_PROMPT, b"b")])
-        self.assertTrue(result.screen.startswith(
+        self.assertTrue(result.terminal.startswith(
             b"\r\nsundial version 2.1a compiled Oct 04 1992\r\n"
             b"Copyright (c) 1991, 1992 the Sundial tools authors.\r\n"
             b"Free software: copy and share it freely; it comes without warranty.\r\n"
             b"Questions and reports: see the README of the Sundial tools.\r\n"
             b"\r\nRuntime: Tue 12/22/126 10:15:00\r\n"
-            b"\r\nPress any key for help...."), result.screen)
-        self.assertTrue(result.screen.endswith(b"\r\nHit any key to end..."), result.screen)
+            b"\r\nPress any key for help...."), result.terminal)
+        self.assertTrue(result.terminal.endswith(b"\r\nHit any key to end..."), result.terminal)
         self.assertEqual((FIRST_PROMPT, LAST_PROMPT),
                          (b"\r\nPress any key for help....", b"\r\nHit any key to end..."))
 
 
-class Redirection(unittest.TestCase):
+class Redirection(RunCheck):
     def test_without_a_terminal_only_cr_lf_becomes_lf(self):
         # A lone CR, inside a text or at the end of one, is the text's own.
         for day, shown in (("X\rY", b"X\rY\n"), ("X\r", b"X\r\n")):
@@ -301,10 +302,10 @@ class Redirection(unittest.TestCase):
                 result = run([SUNDIAL, *args], fake=TUESDAY_1015)
                 self.assertEqual(result.stdout, b"")
                 self.assertEqual(result.stderr, b"")
-                self.assertTrue(result.screen.startswith(BANNER))
+                self.assertTrue(result.terminal.startswith(BANNER))
 
 
-class Scripts(unittest.TestCase):
+class Scripts(RunCheck):
     def test_a_script_branches_on_the_hour(self):
         check_script(self, "greeting.sh", [("2026-12-22 07:59:00", b"Good morning"),
                                            ("2026-12-22 12:00:00", b"Good afternoon"),
@@ -340,39 +341,39 @@ class Scripts(unittest.TestCase):
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (1, b"", said))
 
 
-class RangeMode(unittest.TestCase):
+class RangeMode(RunCheck):
     def test_working_hours_and_weekend(self):
         for fake, level in WORKING_HOURS_CASES:
             with self.subTest(fake=fake):
                 result = run([SUNDIAL, "/Q", "/R", "WK:0800-1700", "WN/2"], fake=fake)
-                self.assertEqual((result.code, result.screen, result.stdout),
+                self.assertEqual((result.code, result.terminal, result.stdout),
                                  (level, b"", b""))
 
     def test_result_line_and_lower_case_arguments(self):
         result = run([SUNDIAL, "-r", "m#w#f:0900-1200/5", "tu:1000-1100/7"],
                      fake=f"{TUESDAY} 10:30:00")
         self.assertEqual(result.code, 7)
-        self.assertTrue(result.screen.endswith(b"\r\nRuntime: Tue 12/22/126 10:30:00\r\n"
-                                                b"Range number: 7\r\n"), result.screen)
+        self.assertTrue(result.terminal.endswith(b"\r\nRuntime: Tue 12/22/126 10:30:00\r\n"
+                                                b"Range number: 7\r\n"), result.terminal)
 
     def test_illegal_day_is_shown_even_when_quiet(self):
         for args, shown in ((["/Q", "/R", "m#xy:0800"], b"XY:0800"), (["/R", "S"], b"S")):
             with self.subTest(args=args):
                 result = run([SUNDIAL, *args], fake=f"{TUESDAY} 10:15:00")
                 self.assertEqual(result.code, 255)
-                self.assertTrue(result.screen.endswith(
-                    b"Illegal day specified: " + shown + b"\r\n"), result.screen)
+                self.assertTrue(result.terminal.endswith(
+                    b"Illegal day specified: " + shown + b"\r\n"), result.terminal)
                 self.assertEqual(result.stdout, b"")
         quiet = run([SUNDIAL, "/Q", "/R", "x"], fake=f"{TUESDAY} 10:15:00")
-        self.assertEqual(quiet.screen, b"Illegal day specified: X\r\n")
+        self.assertEqual(quiet.terminal, b"Illegal day specified: X\r\n")
 
     def test_ranges_before_the_switches(self):
         result = run([SUNDIAL, "WK:0800-1700", "/R", "/Q"], fake=f"{TUESDAY} 10:00:00")
-        self.assertEqual((result.code, result.screen), (1, b""))
+        self.assertEqual((result.code, result.terminal), (1, b""))
 
     def test_a_match_stops_before_a_bad_argument(self):
         result = run([SUNDIAL, "/Q", "/R", "A", "NONSENSE"], fake=f"{TUESDAY} 10:15:00")
-        self.assertEqual((result.code, result.screen), (1, b""))
+        self.assertEqual((result.code, result.terminal), (1, b""))
 
     def test_a_bad_day_is_noticed_only_when_the_reading_reaches_it(self):
         # The docs' examples: the order of the windows, and the hour.
@@ -391,7 +392,7 @@ class RangeMode(unittest.TestCase):
                 result = run([SUNDIAL], fake=fake, wrapper=(
                     "/usr/bin/zsh", "-o", "extendedglob", "-c",
                     """exec "$0" "$@" /Q /R 'M#W#F:0900-1200/5'"""))
-                self.assertEqual((result.code, result.screen), (code, b""))
+                self.assertEqual((result.code, result.terminal), (code, b""))
 
     def test_a_script_branches_on_the_level(self):
         check_script(self, "backup-window.sh",

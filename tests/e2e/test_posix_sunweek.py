@@ -10,6 +10,7 @@ from cases import (FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, WARNINGS, report_b
                    week_list, week_report)
 from harness import Pinned, UNREADABLE, UNREADABLE_REASON, check_script, run
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 SUNDIAL = BUILD_PROGRAMS["sundial"]
 SUNWEEK = BUILD_PROGRAMS["sunweek"]
@@ -42,7 +43,7 @@ def clock_at(minute):
     return moment.strftime("%Y-%m-%d %H:%M:%S")
 
 
-class List(unittest.TestCase):
+class List(RunCheck):
     def test_each_interval_is_what_sundial_answers_at_its_edges(self):
         for line in SUNWEEK_LINES:
             with self.subTest(line=line):
@@ -80,7 +81,7 @@ class List(unittest.TestCase):
 # A range for each warning, and what the warning says.
 
 
-class Warnings(unittest.TestCase):
+class Warnings(RunCheck):
     def test_each_warning_and_the_exit_code_it_gives(self):
         for line, said in WARNINGS:
             with self.subTest(line=line):
@@ -104,12 +105,12 @@ class Warnings(unittest.TestCase):
                 self.assertIn(b"Usage: sunweek [/L] range1 [range2 ...]", done.stdout)
 
 
-class Example(unittest.TestCase):
+class Example(RunCheck):
     def test_a_ci_job_checks_a_line(self):
         check_script(self, "check-line.sh", [(TUESDAY_1015, b"the line holds no surprise")])
 
 
-class Report(unittest.TestCase):
+class Report(RunCheck):
     def test_each_report_tells_its_list(self):
         # The reports that the other platforms and the week page are held
         # to: each interval of the list in words, in the list's order.

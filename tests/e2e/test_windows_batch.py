@@ -12,13 +12,14 @@ from harness import script_path
 from identity import banner_line
 from wine import run_clockshift
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 
 def tearDownModule():
     wine.stop_clockshift_prefix()
 
 
-class Scripts(unittest.TestCase):
+class Scripts(RunCheck):
     def check(self, script, cases):
         for fake, said in cases:
             with self.subTest(script=script, fake=fake):
@@ -102,8 +103,8 @@ class Scripts(unittest.TestCase):
         result = wine.run_batch("redirect.bat", f"{TUESDAY} 14:30:00", terminal=True, cwd=scratch)
         self.assertEqual(os.path.getsize(os.path.join(scratch, "out.txt")), 0)
         # cmd passes the name as the batch file typed it.
-        self.assertEqual(result.screen[1], banner_line("sundial"))
-        self.assertIn(b"Hour of day (0-23): 14", result.screen)
+        self.assertEqual(result.screen[1], banner_line("sundial").decode())
+        self.assertIn("Hour of day (0-23): 14", result.screen)
         self.assertEqual(result.stdout, b"exit code 14\r\nout.txt holds 0 bytes\r\n")
 
     def test_clockshift_errorlevel(self):

@@ -14,6 +14,7 @@ from harness import UNSET, banner
 from wine import run_clockshift
 from programs import BUILD_PROGRAMS
 from cases import TUESDAY_1015
+from runs import RunCheck
 
 BANNER = banner("clockshift", b"\r\n", name="clockshi")
 USAGE = (b"\r\nUsage: clockshi n\r\nwhere n is the number of hours (positive or negative) to "
@@ -31,7 +32,7 @@ def current_only(current):
     return BANNER + f"Current:  {current}\r\n".encode()
 
 
-class Refusal(unittest.TestCase):
+class Refusal(RunCheck):
     def test_the_refusal_is_reported_and_the_exit_code_is_zero(self):
         cases = [
             # hours, clock, TZ, current
@@ -73,7 +74,7 @@ CHANGE_DAYS = [
 ]
 
 
-class ChangeDays(unittest.TestCase):
+class ChangeDays(RunCheck):
     def test_a_reading_the_system_zone_skips_is_refused_as_such(self):
         for tz, fake, hours, skipped in CHANGE_DAYS:
             with self.subTest(tz=tz, fake=fake, hours=hours):
@@ -88,7 +89,7 @@ class ChangeDays(unittest.TestCase):
                 self.assertEqual((done.code, done.requests), (0, []))
 
 
-class HoursBeyond16Bits(unittest.TestCase):
+class HoursBeyond16Bits(RunCheck):
     def test_a_number_outside_the_16_bit_range_is_refused_as_typed(self):
         for hours in ("32768", "-500000"):
             with self.subTest(hours=hours):
@@ -99,7 +100,7 @@ class HoursBeyond16Bits(unittest.TestCase):
                 self.assertEqual((done.code, done.requests), (0, []))
 
 
-class OnAConsole(unittest.TestCase):
+class OnAConsole(RunCheck):
     """clockshift's standard error the console itself, its standard output
     a file, as a prompt's "clockshift.exe 1 >out.txt" has them."""
 
@@ -107,16 +108,16 @@ class OnAConsole(unittest.TestCase):
         done = run_clockshift(["70000é"], fake=TUESDAY_1015, console=True)
         self.assertEqual((done.code, done.requests), (0, []))
         self.assertIn("clockshift: the system clock was not changed: 70000é is not a whole "
-                      "number of hours".encode(), b"".join(done.screen))
+                      "number of hours", "".join(done.screen))
 
     def test_the_lines_go_to_the_file_and_the_refusal_to_the_console(self):
         done = run_clockshift(["1"], fake=TUESDAY_1015, console=True)
         self.assertEqual((done.code, done.requests), (0, []))
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
-        self.assertIn(REFUSED.rstrip(b"\r\n"), b"".join(done.screen))
+        self.assertIn(REFUSED.rstrip(b"\r\n").decode(), "".join(done.screen))
 
 
-class OnAConsoleOnly(unittest.TestCase):
+class OnAConsoleOnly(RunCheck):
     def test_standard_output_on_a_console_shows_the_name_as_typed(self):
         # A renamed copy: é is one byte of the ANSI code page (1252), which
         # the console's own (437) would show as another character.
@@ -127,11 +128,11 @@ class OnAConsoleOnly(unittest.TestCase):
                                         stdout_on_console=True,
                                         command=wine.windows_path(copy) + " 1 2")
         self.assertEqual((done.code, done.requests), (0, []))
-        self.assertIn("décale version 1.0 compiled Jun 16 1991".encode(), done.screen)
-        self.assertIn(b"Usage: d\xc3\xa9cale n", done.screen)
+        self.assertIn("décale version 1.0 compiled Jun 16 1991", done.screen)
+        self.assertIn("Usage: décale n", done.screen)
 
 
-class Usage(unittest.TestCase):
+class Usage(RunCheck):
     def test_the_usage_text_ends_with_0_and_leaves_the_clock(self):
         for args in ([], ["1", "2"]):
             with self.subTest(args=args):

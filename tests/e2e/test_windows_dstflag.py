@@ -9,12 +9,13 @@ from cases import DSTFLAG_STANDARD as STANDARD
 from cases import DSTFLAG_USAGE as USAGE
 from harness import banner
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 BANNER = banner("dstflag", b"\r\n")
 DSTFLAG = wine.windows_path(BUILD_PROGRAMS["dstflag"])
 
 
-class Answer(unittest.TestCase):
+class Answer(RunCheck):
     def test_answers_by_the_date_rule_on_the_console(self):
         for fake, code in ANSWER_CASES:
             with self.subTest(fake=fake):

@@ -12,6 +12,7 @@ import identity
 import wine
 from cases import TUESDAY_1015
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 SUNDIAL = wine.windows_path(BUILD_PROGRAMS["sundial"])
 
@@ -20,7 +21,7 @@ def tearDownModule():
     wine.stop_japanese_prefix()
 
 
-class CodePage932(unittest.TestCase):
+class CodePage932(RunCheck):
     def test_a_double_byte_code_page_keeps_characters_whole(self):
         # Under code page 932 each of these is two bytes: the name is cut
         # before a character that would not fit, and a line of 6,023 bytes
@@ -35,7 +36,7 @@ class CodePage932(unittest.TestCase):
                 shutil.copy(BUILD_PROGRAMS["sundial"], copy)
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015,
                                   extra_env=japanese)
-                self.assertEqual(result.screen[1], identity.banner_line("sundial", name),
+                self.assertEqual(result.screen[1], identity.banner_line("sundial", name).decode(),
                                  (result.screen, result.stderr))
         day = "日" * 3000
         result = wine.run(f"{SUNDIAL} /Q /R {day}", fake=TUESDAY_1015, extra_env=japanese,

@@ -11,6 +11,7 @@ from harness import banner
 from cases import KIND_CASES, TUESDAY_1015, WORKING_HOURS_CASES
 from cases import SUNDIAL_USAGE as USAGE
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 BANNER = banner("sundial", b"\r\n")
 # As the screen shows them: each on a line of its own.
@@ -25,7 +26,7 @@ def shown(text):
     return wine.screen(text)
 
 
-class Kinds(unittest.TestCase):
+class Kinds(RunCheck):
     def test_each_kind_gives_its_value_and_result_line(self):
         for switch, fake, code, line in KIND_CASES:
             with self.subTest(switch=switch, fake=fake):
@@ -49,8 +50,8 @@ class Kinds(unittest.TestCase):
             with self.subTest(day=day):
                 result = wine.run(f"{SUNDIAL} /W", fake=f"2026-12-{day} 08:09:10")
                 self.assertEqual(result.screen[-2:], [
-                    b"Runtime: " + name + f" 12/{day}/126 08:09:10".encode(),
-                    f"Day of week (1-7): {day - 19}".encode()])
+                    f"Runtime: {name.decode()} 12/{day}/126 08:09:10",
+                    f"Day of week (1-7): {day - 19}"])
                 self.assertEqual(result.code, day - 19)
 
     def test_tz_is_the_tools_zone_only(self):
@@ -68,30 +69,30 @@ class Kinds(unittest.TestCase):
         # The result line shows the whole value; the exit code stops at 255.
         result = wine.run(f"{SUNDIAL} /R A/300", fake=TUESDAY_1015)
         self.assertEqual(result.code, 255)
-        self.assertEqual(result.screen[-1], b"Range number: 255")
-        for args, rest in (("/Q /R X", b"X"), ("/Q /R m#xy:0800", b"XY:0800"),
-                           ("/R S", b"S")):
+        self.assertEqual(result.screen[-1], "Range number: 255")
+        for args, rest in (("/Q /R X", "X"), ("/Q /R m#xy:0800", "XY:0800"), ("/R S", "S")):
             with self.subTest(args=args):
                 result = wine.run(f"{SUNDIAL} {args}", fake=TUESDAY_1015)
                 self.assertEqual((result.code, result.screen[-1]),
-                                 (255, b"Illegal day specified: " + rest))
+                                 (255, "Illegal day specified: " + rest))
 
 
-class Arguments(unittest.TestCase):
+class Arguments(RunCheck):
     def test_the_name_is_argv0_as_passed(self):
         folder = os.path.dirname(BUILD_PROGRAMS["sundial"])
         for command, name in (("SUNDIAL /H", b"SUNDIAL"), ("sundial.exe /H", b"sundial"),
                               (f"{SUNDIAL} /H", b"sundial"), (f'"{SUNDIAL}" /H', b"sundial")):
             with self.subTest(command=command):
                 result = wine.run(command, fake=TUESDAY_1015, cwd=folder)
-                self.assertEqual(result.screen[1], identity.banner_line("sundial", name.decode()))
+                self.assertEqual(result.screen[1],
+                                 identity.banner_line("sundial", name.decode()).decode())
 
     def test_quotes_are_removed_and_wildcards_stay(self):
         result = wine.run(f'{SUNDIAL} /Q "/:"', fake="2026-12-22 14:37:00")
         self.assertEqual(result.code, 37)
         # A wildcard expanded into file names would be read as days.
         result = wine.run(f"{SUNDIAL} /Q /R *", fake=TUESDAY_1015, cwd=os.path.dirname(BUILD_PROGRAMS["sundial"]))
-        self.assertEqual((result.code, result.screen), (255, [b"Illegal day specified: *"]))
+        self.assertEqual((result.code, result.screen), (255, ["Illegal day specified: *"]))
 
     def test_range_mode_chooses_among_windows(self):
         for fake, level in WORKING_HOURS_CASES:
@@ -100,7 +101,7 @@ class Arguments(unittest.TestCase):
                 self.assertEqual((result.code, result.screen), (level, []))
 
 
-class HelpScreen(unittest.TestCase):
+class HelpScreen(RunCheck):
     def test_an_arrow_and_a_key_end_the_two_prompts(self):
         result = wine.run(SUNDIAL, fake=TUESDAY_1015,
                           keys=[(FIRST_PROMPT, ARROW_UP), (LAST_PROMPT, b"x")])
@@ -125,10 +126,10 @@ class HelpScreen(unittest.TestCase):
                           leave_waiting=True, then=[(b"", b"a"), (LAST_PROMPT, b"b")])
         self.assertTrue(result.still_waiting)
         # Still at the first prompt: none of them ended it.
-        self.assertEqual(result.waiting_screen[-1], FIRST_PROMPT)
+        self.assertEqual(result.waiting_screen[-1], FIRST_PROMPT.decode())
         self.assertEqual(result.code, 255)
         # Only the real key ended the first prompt.
-        self.assertIn(b"Usage: sundial {type} [range1  ...]", result.screen)
+        self.assertIn("Usage: sundial {type} [range1  ...]", result.screen)
 
     def test_an_arrow_under_virtual_terminal_input_is_one_key(self):
         # Windows Terminal leaves virtual-terminal input on: an arrow would
@@ -136,7 +137,7 @@ class HelpScreen(unittest.TestCase):
         result = wine.run(f"{SUNDIAL} /X", fake=TUESDAY_1015, flags=["--vt-input"],
                           keys=[(FIRST_PROMPT, ARROW_UP)], leave_waiting=True, then=[(b"", b"k")])
         self.assertTrue(result.still_waiting)
-        self.assertEqual(result.waiting_screen[-1], LAST_PROMPT)
+        self.assertEqual(result.waiting_screen[-1], LAST_PROMPT.decode())
         self.assertEqual(result.code, 255)
         self.assertTrue(int(result.mode_before.split("/")[0], 16) & 0x200, result.mode_before)
         self.assertEqual(result.mode_after, result.mode_before)
@@ -163,7 +164,7 @@ class HelpScreen(unittest.TestCase):
                          + FIRST_PROMPT + b"\r\n" + USAGE + b"\r\n" + LAST_PROMPT + b"\r\n")
 
 
-class HiddenConsole(unittest.TestCase):
+class HiddenConsole(RunCheck):
     """A console without a window (CREATE_NO_WINDOW, as CI agents and
     service wrappers start programs) counts as none."""
 
@@ -179,7 +180,7 @@ class HiddenConsole(unittest.TestCase):
                 self.assertEqual(result.screen, [])
 
 
-class CodePages(unittest.TestCase):
+class CodePages(RunCheck):
     """Arguments and the program's name come in the ANSI code page (1252
     here), the console reads bytes in its OEM one (437): console text must
     show what was typed, and the code pages stay as they were."""
@@ -190,7 +191,7 @@ class CodePages(unittest.TestCase):
             with self.subTest(args=args):
                 result = wine.run(f"{SUNDIAL} {args}", fake=TUESDAY_1015)
                 self.assertEqual(result.code, 255)
-                self.assertEqual(result.screen[-1], f"Illegal day specified: {rest}".encode())
+                self.assertEqual(result.screen[-1], f"Illegal day specified: {rest}")
                 self.assertEqual(result.mode_after, result.mode_before)
 
     def test_a_renamed_copy_shows_its_name(self):
@@ -202,7 +203,7 @@ class CodePages(unittest.TestCase):
                 copy = os.path.join(folder, file_name)
                 shutil.copy(BUILD_PROGRAMS["sundial"], copy)
                 result = wine.run(f"{wine.windows_path(copy)} /H", fake=TUESDAY_1015)
-                self.assertEqual(result.screen[1], identity.banner_line("sundial", name))
+                self.assertEqual(result.screen[1], identity.banner_line("sundial", name).decode())
 
     def test_standard_error_carries_the_ansi_code_page(self):
         result = wine.run(f"{SUNDIAL} /Q /R Öffnung", fake=TUESDAY_1015, terminal=False)

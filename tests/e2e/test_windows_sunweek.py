@@ -6,17 +6,18 @@ import unittest
 import wine
 from cases import SUNWEEK_LINES, report_before_now, week_list, week_report, TUESDAY_1015
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 SUNWEEK = wine.windows_path(BUILD_PROGRAMS["sunweek"])
 
 
-class Example(unittest.TestCase):
+class Example(RunCheck):
     def test_a_ci_job_checks_a_line(self):
         result = wine.run_batch("check-line.bat", TUESDAY_1015)
         self.assertEqual((result.code, result.stdout), (0, b"the line holds no surprise\r\n"))
 
 
-class List(unittest.TestCase):
+class List(RunCheck):
     def test_each_list_is_the_posix_one(self):
         for index, line in enumerate(SUNWEEK_LINES):
             with self.subTest(line=line):

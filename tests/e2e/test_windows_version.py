@@ -9,11 +9,12 @@ import helpers
 import wine
 from identity import NOTICE, TOOLS, project_version
 from programs import BUILD_PROGRAMS
+from runs import RunCheck
 
 READER = helpers.of("windows")["VERSION_READER_EXE"]
 
 
-class VersionResource(unittest.TestCase):
+class VersionResource(RunCheck):
     def test_each_program_says_what_it_is(self):
         numbers = ".".join((project_version().split(".") + ["0", "0"])[:4])
         for tool, program in BUILD_PROGRAMS.items():

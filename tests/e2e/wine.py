@@ -24,7 +24,7 @@ import terminal
 import tree
 from cases import TUESDAY_1015
 from harness import SCRIPT_TOOLS, UNSET, inside, preload, preload_instead, script_path, target_of
-from runs import Run
+from runs import Run, noted
 from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
 
 _BUILD = helpers.of("windows")
@@ -140,7 +140,7 @@ def screen(raw):
     pyte.ByteStream(shown).feed(raw)
     scrolled = ["".join(line[column].data for column in range(COLUMNS))
                 for line in shown.history.top]
-    lines = [line.rstrip(" ").encode() for line in scrolled + shown.display]
+    lines = [line.rstrip(" ") for line in scrolled + shown.display]
     while lines and not lines[-1]:
         lines.pop()
     return lines
@@ -196,9 +196,10 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     with open(err_path, "rb") as f:
         stderr = f.read()
     code, mode_before, mode_after = read_code(code_file)
-    return Run(code, screen(raw), stdout, stderr, termios_before=before, termios_after=after,
+    return noted(Run(code, terminal=raw, screen=screen(raw), stdout=stdout, stderr=stderr,
+               termios_before=before, termios_after=after, command=command_line,
                mode_before=mode_before, mode_after=mode_after, still_waiting=still_waiting,
-               waiting_screen=screen(waiting_raw), text=plain(raw))
+               waiting_screen=screen(waiting_raw), text=plain(raw)))
 
 
 def wait_for_non_keys(marker):
@@ -327,5 +328,5 @@ def _clockshift_in_console(sandbox, env, code_file, line, tz, stdout_on_console)
         with open(out, "rb") as f:
             stdout = f.read()
     requests, written = sandbox.requests()
-    return Run(read_code(code_file)[0], screen(raw), stdout, requests=requests,
-               stdout_at_requests=written)
+    return noted(Run(read_code(code_file)[0], terminal=raw, screen=screen(raw), stdout=stdout,
+                     requests=requests, stdout_at_requests=written, command=line))
