@@ -14,25 +14,4 @@ _start:
         movw    $(DOS_TERMINATE * 256), %ax
         int     $DOS_SERVICES
 
-hexword:
-        pushw   %ax
-        movb    %ah, %al
-        call    hexbyte
-        popw    %ax
-hexbyte:
-        pushw   %ax
-        shrb    $4, %al
-        call    hexdigit
-        popw    %ax
-hexdigit:
-        pushw   %ax
-        andb    $0x0F, %al
-        addb    $'0', %al
-        cmpb    $'9', %al
-        jbe     1f
-        addb    $'A' - '9' - 1, %al
-1:      movb    %al, %dl
-        movb    $DOS_DISPLAY_CHARACTER, %ah
-        int     $DOS_SERVICES
-        popw    %ax
-        ret
+#include "hex.inc"

@@ -14,26 +14,12 @@ resident_end:
 install:
         /* n from the command tail. */
         movw    $0x81, %si
-        xorw    %dx, %dx
 1:      lodsb
         cmpb    $' ', %al
         je      1b
-2:      cmpb    $'0', %al
-        jb      3f
-        cmpb    $'9', %al
-        jbe     4f
-        andb    $0xDF, %al
-        cmpb    $'A', %al
-        jb      3f
-        cmpb    $'F', %al
-        ja      3f
-        subb    $'A' - 10 - '0', %al
-4:      subb    $'0', %al
-        shlw    $4, %dx
-        orb     %al, %dl
-        lodsb
-        jmp     2b
-3:      movw    %dx, %bp
+        decw    %si
+        call    readhex
+        movw    %dx, %bp
         /* Only the prefix and this code stay; then the largest block's
            size, all but n paragraphs of it and the next block's header
            held. */
@@ -52,3 +38,5 @@ install:
         shrw    $4, %dx
         movw    $(DOS_KEEP_RESIDENT * 256), %ax
         int     $DOS_SERVICES
+
+#include "hex.inc"

@@ -111,37 +111,14 @@ readKeys:
         cmpb    $' ', %al
         je      1b
         cmpb    $'\r', %al
-        je      4f
-        xorw    %dx, %dx
-2:      call    digit
-        jc      3f
-        shlw    $4, %dx
-        orb     %al, %dl
-        lodsb
-        jmp     2b
-3:      movw    %dx, %es:(%di)
+        je      2f
+        decw    %si
+        call    readhex
+        movw    %dx, %es:(%di)
         addw    $2, %di
         incw    %es:count
-        decw    %si
         jmp     1b
-4:      ret
-
-/* AL as a hexadecimal digit's value, CF set when it is none. */
-digit:  cmpb    $'0', %al
-        jb      2f
-        cmpb    $'9', %al
-        jbe     1f
-        andb    $0xDF, %al
-        cmpb    $'A', %al
-        jb      2f
-        cmpb    $'F', %al
-        ja      2f
-        subb    $'A' - 10 - '0', %al
-1:      subb    $'0', %al
-        clc
-        ret
-2:      stc
-        ret
+2:      ret
 
 install:
         cmpb    $0, 0x80
@@ -221,25 +198,4 @@ print:  movb    $DOS_DISPLAY_STRING, %ah
         int     $DOS_SERVICES
         ret
 
-hexword:
-        pushw   %ax
-        movb    %ah, %al
-        call    hexbyte
-        popw    %ax
-hexbyte:
-        pushw   %ax
-        shrb    $4, %al
-        call    hexdigit
-        popw    %ax
-hexdigit:
-        pushw   %ax
-        andb    $0x0F, %al
-        addb    $'0', %al
-        cmpb    $'9', %al
-        jbe     1f
-        addb    $'A' - '9' - 1, %al
-1:      movb    %al, %dl
-        movb    $DOS_DISPLAY_CHARACTER, %ah
-        int     $DOS_SERVICES
-        popw    %ax
-        ret
+#include "hex.inc"

@@ -199,24 +199,5 @@ putc:   pushw   %ax
         int     $DOS_SERVICES
         popw    %ax
         ret
-hexword:
-        pushw   %ax
-        movb    %ah, %al
-        call    hexbyte
-        popw    %ax
-hexbyte:
-        pushw   %ax
-        shrb    $4, %al
-        call    hexdigit
-        popw    %ax
-hexdigit:
-        pushw   %ax
-        andb    $0x0F, %al
-        addb    $'0', %al
-        cmpb    $'9', %al
-        jbe     1f
-        addb    $'A' - '9' - 1, %al
-1:      movb    %al, %dl
-        call    putc
-        popw    %ax
-        ret
+
+#include "hex.inc"
