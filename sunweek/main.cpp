@@ -21,7 +21,10 @@ constexpr const char* usageFormat =
     "would miss, and the answer now. /L lists the intervals alone, one a\n"
     "line: day, first and last minute, errorlevel and range, tab-separated.\n"
     "Switches (/Q, /R) are skipped, so a line can be checked as it stands.\n"
-    "Exit code: 0 without warnings, 1 with, 255 without ranges.\n\n";
+    "Exit code: 0 without warnings, 1 with, 255 without ranges or when the\n"
+    "report cannot be written.\n\n";
+constexpr const char* unwrittenText =
+    TOOL_NAME ": the report could not be written: standard output took no more\n";
 constexpr const char* cutFormat = TOOL_NAME
     ": the line may be cut short: DOS hands a program at most 126\n"
     "characters of it, and the shell gave no CMDLINE with the whole line;\n"
@@ -31,9 +34,17 @@ bool isListSwitch(const char* argument) {
     return sundial::isSwitch(argument) && argument[1] == 'L' && argument[2] == '\0';
 }
 
+// On standard error, so that a script's output holds reports alone.
 int usage(const char* name) {
-    toolkit::outputPrintf(usageFormat, name);
+    toolkit::errorPrintf(usageFormat, name);
     return usageExitCode;
+}
+
+// A report that a full disk or a closed output lost is no report: the
+// exit code must not say that the line holds no surprise.
+int reportUnwritten() {
+    toolkit::errorPrintf("%s", unwrittenText);
+    return toolkit::noAnswerExitCode;
 }
 
 }  // namespace
@@ -58,6 +69,6 @@ int main(int argc, char** argv) {
         ++warnings;
     }
     if (!listOnly) sunweek::printNow(start.zone);
-    toolkit::flushOutput();
+    if (!toolkit::flushOutput()) return reportUnwritten();
     return warnings > 0 ? warningsExitCode : 0;
 }

@@ -97,12 +97,26 @@ class Warnings(RunCheck):
                 self.assertEqual(done.code, 0, done.stdout)
                 self.assertIn(b"\nNo warnings.\n", done.stdout)
 
+    def test_a_report_that_cannot_be_written_is_said_so_with_255(self):
+        # A full disk and a closed output; the line itself has no warning.
+        # The real clock: libfaketime, loaded first, would take the closed
+        # descriptor for a file of its own.
+        for where in (">/dev/full", ">&-"):
+            for args in (["/L", "A"], ["A"]):
+                with self.subTest(where=where, args=args):
+                    done = run([SUNWEEK, *args], tz="UTC0", terminal=False,
+                               wrapper=("sh", "-c", f'exec "$@" {where}', "sh"))
+                    self.assertEqual(done.code, 255)
+                    self.assertEqual(done.stderr, b"sunweek: the report could not be written: "
+                                     b"standard output took no more\n")
+
     def test_no_ranges_give_the_usage_and_255(self):
         for args in ([], ["/Q", "/R"], ["/L"]):
             with self.subTest(args=args):
                 done = sunweek(args)
                 self.assertEqual(done.code, 255)
-                self.assertIn(b"Usage: sunweek [/L] range1 [range2 ...]", done.stdout)
+                self.assertEqual(done.stdout, b"")
+                self.assertIn(b"Usage: sunweek [/L] range1 [range2 ...]", done.stderr)
 
 
 class Example(RunCheck):

@@ -36,7 +36,8 @@ bool flushOutput();
 void readOneKey(const char* prompt);
 
 // Writes to a pipe or socket whose reader has gone fail with an error
-// instead of ending the process.
+// instead of ending the process; a standard output that was never open
+// counts as lost (flushOutput).
 void ignoreClosedOutput();
 
 // Whether the system may have cut the program's arguments short (DOS's

@@ -352,7 +352,19 @@ void readOneKey(const char* prompt) {
     removeKeyWaitHandlers();
 }
 
-void ignoreClosedOutput() { std::signal(SIGPIPE, SIG_IGN); }
+void ignoreClosedOutput() {
+    std::signal(SIGPIPE, SIG_IGN);
+    // A standard output that was closed before the start (>&-) takes
+    // nothing: it counts as lost, and /dev/null holds its place, so that no
+    // file the process opens later is written in its stead.
+    if (fcntl(STDOUT_FILENO, F_GETFD) >= 0 || errno != EBADF) return;
+    outputLost = true;
+    const int held = open("/dev/null", O_WRONLY);
+    if (held > STDOUT_FILENO) {
+        dup2(held, STDOUT_FILENO);
+        close(held);
+    }
+}
 
 bool argumentsMayBeCut() { return false; }
 
