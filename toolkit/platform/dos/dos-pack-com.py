@@ -24,13 +24,13 @@ SEGMENT_TOP = 0xFFF0
 ORIGIN = 0x100
 
 
-def items_of(image):
-    """The image as literals (byte) and copies (distance, length), each
-    copy the longest found, the nearest of equal ones."""
+def longest_matches(image):
+    """At each place of the image, the longest earlier copy that starts
+    there, as (distance, length), the nearest of equal ones; length 0 when
+    none is SHORTEST long."""
     places = {}
-    items = []
-    i = 0
-    while i < len(image):
+    found = []
+    for i in range(len(image)):
         best, distance = 0, 0
         for j in reversed(places.get(image[i:i + SHORTEST], [])[-256:]):
             if i - j > WINDOW:
@@ -42,11 +42,32 @@ def items_of(image):
                 best, distance = length, i - j
                 if best == LONGEST:
                     break
-        step = best if best >= SHORTEST else 1
-        items.append((distance, best) if best >= SHORTEST else image[i])
-        for k in range(i, i + step):
-            places.setdefault(image[k:k + SHORTEST], []).append(k)
-        i += step
+        found.append((distance, best if best >= SHORTEST else 0))
+        places.setdefault(image[i:i + SHORTEST], []).append(i)
+    return found
+
+
+def items_of(image):
+    """The image as literals (byte) and copies (distance, length), the
+    cheapest such run of items: a literal costs 9 bits, a copy 17, and a
+    copy may take any length up to the longest found at its place."""
+    matches = longest_matches(image)
+    size = len(image)
+    cost = [0] * (size + 1)
+    choice = [0] * size  # the length taken at each place, 1 for a literal
+    for i in range(size - 1, -1, -1):
+        cost[i], choice[i] = 9 + cost[i + 1], 1
+        for length in range(SHORTEST, matches[i][1] + 1):
+            if 17 + cost[i + length] < cost[i]:
+                cost[i], choice[i] = 17 + cost[i + length], length
+    items = []
+    i = 0
+    while i < size:
+        if choice[i] == 1:
+            items.append(image[i])
+        else:
+            items.append((matches[i][0], choice[i]))
+        i += choice[i]
     return items
 
 
