@@ -15,20 +15,25 @@ namespace {
 constexpr int minutesPerHour = 60;
 constexpr int lastClockTime = 2400;
 
-// The words that mean what they look like, by keyword: the keyword itself
-// and the usual names of its days.
-constexpr int spellingCount = 4;
-constexpr const char* spellings[sundial::dayKeywordCount][spellingCount] = {
+// The words that mean what they look like, by keyword: the keyword
+// itself and the two-letter forms alone, as written; and any word that
+// begins with the usual short or full name of the keyword's day
+// (MONDAYS, TUES, WEDS, THURS). WE stays a warning: it reads as
+// Wednesday, though it often means the weekend.
+constexpr const char* exactSpellings[sundial::dayKeywordCount] = {
+    nullptr, "MO", nullptr, nullptr, nullptr, "FR", nullptr, nullptr, nullptr, "ALL"};
+constexpr int dayNameCount = 2;
+constexpr const char* dayNames[sundial::dayKeywordCount][dayNameCount] = {
     {"SUN", "SUNDAY"},
-    {"MO", "MON", "MONDAY"},
-    {"TUE", "TUES", "TUESDAY"},
-    {"WE", "WED", "WEDNESDAY"},
-    {"THU", "THUR", "THURS", "THURSDAY"},
-    {"FR", "FRI", "FRIDAY"},
+    {"MON", "MONDAY"},
+    {"TUE", "TUESDAY"},
+    {"WED", "WEDNESDAY"},
+    {"THU", "THURSDAY"},
+    {"FRI", "FRIDAY"},
     {"SAT", "SATURDAY"},
     {},
     {},
-    {"ALL"},
+    {},
 };
 
 bool equalsWord(const char* word, int length, const char* spelling) {
@@ -36,10 +41,16 @@ bool equalsWord(const char* word, int length, const char* spelling) {
            std::strncmp(word, spelling, std::size_t(length)) == 0;
 }
 
+bool beginsWith(const char* word, int length, const char* name) {
+    return name != nullptr && int(std::strlen(name)) <= length &&
+           std::strncmp(word, name, std::strlen(name)) == 0;
+}
+
 bool looksLike(const char* word, int length, int keyword) {
-    bool looks = equalsWord(word, length, sundial::dayKeywordText(keyword));
-    for (int i = 0; i < spellingCount; ++i)
-        looks = looks || equalsWord(word, length, spellings[keyword][i]);
+    bool looks = equalsWord(word, length, sundial::dayKeywordText(keyword)) ||
+                 equalsWord(word, length, exactSpellings[keyword]);
+    for (int i = 0; i < dayNameCount; ++i)
+        looks = looks || beginsWith(word, length, dayNames[keyword][i]);
     return looks;
 }
 

@@ -29,6 +29,7 @@ WARNINGS = [
     (["A", "X"], "X is no day: sundial ends with \"Illegal day specified\" and 255\n"
      "    at no minute: earlier ranges always hold first"),
     (["WEEKEND:1000-1100/7"], "WEEKEND is read as W: Wednesday"),
+    (["WE:1000-1100/7"], "WE is read as W: Wednesday"),
     (["WKEND"], "WKEND is read as WK: Monday to Friday"),
     (["MOX"], "MOX is read as M: Monday"),
     (["WK:0875-1700"], "0875 is no time of day: read as 875, it starts the window at 09:00"),

@@ -91,7 +91,11 @@ class Warnings(RunCheck):
                 self.assertEqual(sunweek(["/L", *line]).code, 1)
 
     def test_the_usual_day_names_mean_their_own_day(self):
-        for word in ("MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN", "ALL", "MONDAY"):
+        # A word that begins with its day's short or full name, in any
+        # form: the plural, the usual four-letter ones.
+        for word in ("MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN", "ALL", "MO", "FR",
+                     "MONDAY", "SUNDAY", "THURSDAY", "MONDAYS", "TUES", "WEDS", "THURS",
+                     "FRIDAYS", "SUNDAYS", "SATURDAYS"):
             with self.subTest(word=word):
                 done = sunweek([word])
                 self.assertEqual(done.code, 0, done.stdout)
