@@ -9,6 +9,7 @@ The first file is the build under test. Every runner reads its values
 here, and a value that a build does not name fails the check that needs
 it, saying which."""
 
+import functools
 import os
 
 
@@ -33,21 +34,13 @@ def _read(path):
         return Build(path, dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line))
 
 
-def _builds():
+@functools.cache
+def builds():
+    """The builds that TEST_HELPERS names, read once."""
     listed = os.environ.get("TEST_HELPERS", "")
     if not listed:
         raise AssertionError("TEST_HELPERS names no build's helpers: run the suites through ctest")
     return [_read(path) for path in listed.split(os.pathsep) if path]
-
-
-_BUILDS = None
-
-
-def builds():
-    global _BUILDS  # pylint: disable=global-statement
-    if _BUILDS is None:
-        _BUILDS = _builds()
-    return _BUILDS
 
 
 def build():

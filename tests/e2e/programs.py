@@ -12,13 +12,9 @@ def of(build):
     return {tool: build[f"{tool.upper()}_PROGRAM"] for tool in TOOLS}
 
 
-def of_build():
-    """The programs of the build under test, by tool name."""
-    return of(helpers.build())
-
-
-# The build's programs, which the runners take unless given others.
-BUILD_PROGRAMS = of_build()
+# The programs of the build under test, which the runners take unless
+# given others.
+BUILD_PROGRAMS = of(helpers.build())
 
 
 def by_dos_name(programs):
