@@ -1,8 +1,15 @@
 # The Windows programs' tests, run under Wine in a prefix of the build's own
-# that the first test makes and the last one stops.
+# that the first test makes and the last one stops, of the target's
+# architecture and with its loader (windows-targets.tsv).
+include(${PROJECT_SOURCE_DIR}/cmake/table.cmake)
+read_table(${PROJECT_SOURCE_DIR}/cmake/windows-targets.tsv windows)
+read_table(${PROJECT_SOURCE_DIR}/cmake/architectures.tsv arch)
+set(winearch ${windows_${SUNDIAL_WINDOWS_TARGET}_winearch})
+set(wine_loader ${windows_${SUNDIAL_WINDOWS_TARGET}_loader})
 set(wine_prefix ${CMAKE_BINARY_DIR}/wine/prefix)
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/wine/settings wine_settings REGEX "^[A-Z]")
-set(wine_environment "WINEPREFIX=${wine_prefix};${wine_settings};PYTHONDONTWRITEBYTECODE=1")
+set(wine_environment
+  "WINEPREFIX=${wine_prefix};WINEARCH=${winearch};WINE_LOADER=${wine_loader};${wine_settings};PYTHONDONTWRITEBYTECODE=1")
 
 add_test(NAME wine_prefix_start COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix start)
 add_test(NAME wine_prefix_stop COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix stop)
@@ -19,12 +26,23 @@ add_executable(launch wine/launch.c)
 add_executable(version_reader wine/version.c)
 target_link_libraries(version_reader PRIVATE version)
 
-# The set-clock stand-in is a library of the host's, loaded into Wine itself.
+# The set-clock stand-in is a library of the loader's architecture, loaded
+# into Wine itself. Where that is one of the cross architectures (32-bit
+# Wine on amd64), the clock is pinned by the tests' own pin built for it:
+# that architecture's libfaketime misses the 64-bit time calls of its Wine.
+set(wine_linux ${windows_${SUNDIAL_WINDOWS_TARGET}_linux})
+if(wine_linux IN_LIST arch_keys)
+  set(host_standin_architecture ${wine_linux})
+endif()
 include(host-standin.cmake)
+if(host_standin_architecture)
+  set(FAKETIME_LIB ${standin_pin})
+endif()
 
 write_test_helpers(windows LAUNCH_EXE=$<TARGET_FILE:launch>
   VERSION_READER_EXE=$<TARGET_FILE:version_reader> FAKETIME_LIB=${FAKETIME_LIB}
-  STANDIN_LIB=${standin} WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine WINEPREFIX=${wine_prefix})
+  STANDIN_LIB=${standin} WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine WINEPREFIX=${wine_prefix}
+  WINEARCH=${winearch} WINE_LOADER=${wine_loader} WINDOWS_TARGET=${SUNDIAL_WINDOWS_TARGET})
 # Each suite has a clockshift prefix of its own, since the suites may run at once.
 foreach(suite sundial dstflag clockshift sunweek batch version japanese)
   add_e2e_suite(windows_${suite} ENVIRONMENT ${wine_environment}

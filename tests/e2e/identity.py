@@ -59,6 +59,11 @@ def architectures():
     return _table("cmake/architectures.tsv")
 
 
+def windows_targets():
+    """The Windows targets, each a dict of the table's fields."""
+    return _table("cmake/windows-targets.tsv")
+
+
 def project_version():
     """The release's version, the newest entry of debian/changelog's."""
     with open(tree.path("debian", "changelog")) as f:

@@ -30,13 +30,15 @@ from sandbox import WINE_NAMESPACE, clockshift_sandbox, refuse_clockshift
 _BUILD = helpers.of("windows")
 LAUNCH = _BUILD["LAUNCH_EXE"]
 SCRATCH = _BUILD["WINE_SCRATCH"]
+# The build's line of windows-targets.tsv, by its name (x64, x86).
+TARGET = _BUILD["WINDOWS_TARGET"]
 # Wine is a program of the build machine's: its preloads are the host's.
 HOST = target_of(_BUILD)
 
-# Wine's 64-bit loader itself: the wine command starts the 32-bit one first
-# where wine32 is installed, and the host's 64-bit preloads do not load into
-# that one (the loader says so on the console).
-WINE = "/usr/lib/wine/wine64" if os.access("/usr/lib/wine/wine64", os.X_OK) else "wine"
+# The target's own loader (windows-targets.tsv), never the wine command,
+# which starts the 32-bit one first where wine32 is installed: the preloads
+# load only into a loader of their own architecture.
+WINE = _BUILD["WINE_LOADER"]
 
 # How Windows ends a process at Ctrl-C; Debian's Wine ends it with 0.
 CONTROL_C_CODES = (0xC000013A, 0)
@@ -60,7 +62,8 @@ SETTINGS = _settings()
 
 def environment(fake=None, extra=None, prefix=None):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/root"),
-           "WINEPREFIX": prefix or _BUILD["WINEPREFIX"], **SETTINGS,
+           "WINEPREFIX": prefix or _BUILD["WINEPREFIX"], "WINEARCH": _BUILD["WINEARCH"],
+           "WINE_LOADER": WINE, **SETTINGS,
            "LANG": "C.UTF-8"}  # a terminal's bytes are UTF-8, one character a key
     if fake is not None:
         # Wine's own waits use the monotonic clock, which must keep running.

@@ -7,15 +7,18 @@
  *   CLOCK_PIN        seconds since the epoch that CLOCK_REALTIME reads
  *   FAKETIME         libfaketime's absolute form, "YYYY-MM-DD hh:mm:ss" in
  *                    local time, or seconds when FAKETIME_FMT is "%s"
- * Every other clock is the system's. Built with a 64-bit time_t, the
- * clock_gettime defined here is the one that programs built so call
- * (__clock_gettime64 on 32-bit systems). */
+ * Every other clock is the system's. time() and gettimeofday() read the
+ * pinned clock too: a program that mixes them (32-bit Wine takes the
+ * zone's offset at time()'s instant) sees one instant. Built with a 64-bit
+ * time_t, the functions defined here are the ones that programs built so
+ * call (__clock_gettime64, __time64, __gettimeofday64 on 32-bit systems). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/time.h>
 #include <time.h>
 
 #if defined(__USE_TIME_BITS64) && __TIMESIZE == 32
@@ -71,4 +74,20 @@ int clock_gettime(clockid_t clock, struct timespec* now) {
         return -1;
     }
     return system(clock, now);
+}
+
+time_t time(time_t* out) {
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return (time_t)-1;
+    if (out != NULL) *out = now.tv_sec;
+    return now.tv_sec;
+}
+
+int gettimeofday(struct timeval* restrict now, void* restrict zone) {
+    struct timespec reading;
+    (void)zone; /* obsolete; glibc fills none either */
+    if (clock_gettime(CLOCK_REALTIME, &reading) != 0) return -1;
+    now->tv_sec = reading.tv_sec;
+    now->tv_usec = reading.tv_nsec / 1000;
+    return 0;
 }

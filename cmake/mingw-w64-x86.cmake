@@ -1,0 +1,3 @@
+# 32-bit Windows, from its line in windows-targets.tsv.
+set(windows_target x86)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
