@@ -16,11 +16,13 @@ if(SUNDIAL_WEB)
 endif()
 
 # A text of the tree installed as DOS and Windows users read it: the
-# release's version for @VERSION@, CR LF line ends, under the name given.
+# release's version for @VERSION@, the Windows target's name (x64, x86)
+# for @WINDOWS_TARGET@, CR LF line ends, under the name given.
 function(install_text source target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${PROJECT_SOURCE_DIR}/${source} content)
   string(REPLACE "@VERSION@" "${PROJECT_VERSION}" content "${content}")
+  string(REPLACE "@WINDOWS_TARGET@" "${SUNDIAL_WINDOWS_TARGET}" content "${content}")
   string(REPLACE "\n" "\r\n" content "${content}")
   file(WRITE ${PROJECT_BINARY_DIR}/texts/${target} "${content}")
   get_filename_component(folder ${target} DIRECTORY)

@@ -1,8 +1,8 @@
-"""The Debian packages, the Windows archive and the FreeDOS package of
-build/packages, unpacked into folders of the test's own (never into this
-machine's /usr), checked and run: each packaged tool once, each page
-rendered, one batch file of the archive under Wine, each DOS program under
-DOSBox. Run by tools/package."""
+"""The Debian and RPM packages and the FreeDOS package of build/packages,
+unpacked or installed into folders of the test's own (never into this
+machine's /usr or its RPM database), checked and run: each packaged tool
+once, each page rendered, each DOS program under DOSBox. Run by
+tools/package, which runs test_windows_packages for the Windows ones."""
 
 import glob
 import io
@@ -19,9 +19,8 @@ import dos
 import harness
 import helpers
 import tree
-import wine
 from cases import TUESDAY_1015
-from identity import TOOLS, architectures
+from identity import TOOLS, architectures, windows_targets
 from runs import RunCheck
 
 PACKAGES = tree.path("build", "packages")
@@ -29,7 +28,7 @@ WORK = os.path.join(PACKAGES, "test")
 
 
 # Set by setUpModule: what it unpacked.
-ARCHIVE = ZIP = TOP = DEB = DOS_ZIP = None
+DEB = DOS_ZIP = None
 
 
 def setUpModule():
@@ -39,23 +38,12 @@ def setUpModule():
     global ARCHIVE, ZIP, TOP, DEB, DOS_ZIP  # pylint: disable=global-statement
     os.makedirs(WORK, exist_ok=True)
     cross = [harness.target_of(helpers.of("posix", arch["debian"])) for arch in architectures()]
-    for helper in (harness.BUILD.standin_lib, wine.LAUNCH, *dos.HELPERS.values(),
+    for helper in (harness.BUILD.standin_lib, *dos.HELPERS.values(),
                    *(target.standin_lib for target in cross), *(target.pin_lib for target in cross)):
         if not os.path.exists(helper):
             raise AssertionError(f"no {helper}: tools/package builds it")
-    ARCHIVE = tempfile.mkdtemp(dir=WORK)
-    [ZIP] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-windows-x64.zip"))
-    TOP = os.path.basename(ZIP)[:-len(".zip")]
-    with zipfile.ZipFile(ZIP) as archive:
-        archive.extractall(ARCHIVE)
     [DOS_ZIP] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-dos.zip"))
     [DEB] = glob.glob(os.path.join(PACKAGES, "sundial-tools_*_amd64.deb"))
-    subprocess.run(["sh", wine.PREFIX_SCRIPT, "start"], check=True, timeout=180,
-                   env=wine.environment())
-
-
-def tearDownModule():
-    subprocess.run(["sh", wine.PREFIX_SCRIPT, "stop"], timeout=60, env=wine.environment())
 
 
 # Each tool of the table: its program and its manual page, beside the texts
@@ -68,9 +56,6 @@ DEB_FILES = {*(f"usr/bin/{tool}" for tool in TOOLS),
              "usr/share/doc-base/sundial-tools.sundial-tools-week",
              *(f"usr/share/doc/sundial-tools/examples/{os.path.basename(script)}"
                for script in glob.glob(os.path.join(EXAMPLES, "*.sh")))}
-ZIP_FILES = {*(f"{tool}.exe" for tool in TOOLS), "README.txt", "LICENSE.txt", "week.html",
-             *(f"examples/{os.path.basename(batch)}"
-               for batch in glob.glob(os.path.join(EXAMPLES, "*.bat")))}
 
 
 def field(deb, name):
@@ -83,7 +68,9 @@ class Checksums(RunCheck):
         with open(os.path.join(PACKAGES, "SHA256SUMS")) as f:
             names = [line.split("  ", 1)[1].strip() for line in f]
         built = sorted(os.path.basename(p) for p in glob.glob(os.path.join(PACKAGES, "*.deb"))
+                       + glob.glob(os.path.join(PACKAGES, "*.rpm"))
                        + glob.glob(os.path.join(PACKAGES, "*.zip"))
+                       + glob.glob(os.path.join(PACKAGES, "*.msi"))
                        + glob.glob(os.path.join(PACKAGES, "*.html")))
         self.assertEqual(sorted(names), built)
         done = subprocess.run(["sha256sum", "--check", "--strict", "SHA256SUMS"], cwd=PACKAGES,
@@ -98,8 +85,13 @@ class WeekPage(RunCheck):
             released = f.read()
         self.assertIn(b"<title>sunweek: a week of sundial's range windows</title>", released)
         self.assertLessEqual(len(released), 150 * 1024)
-        with zipfile.ZipFile(ZIP) as archive:
-            self.assertEqual(archive.read(f"{TOP}/week.html"), released)
+        archives = [glob.glob(os.path.join(PACKAGES, f"sundial-tools-*-windows-{target['name']}.zip"))
+                    for target in windows_targets()]
+        self.assertEqual([len(found) for found in archives], [1] * len(archives))
+        for [archive] in archives:
+            top = os.path.basename(archive)[:-len(".zip")]
+            with zipfile.ZipFile(archive) as unpacked:
+                self.assertEqual(unpacked.read(f"{top}/week.html"), released, top)
         shown = subprocess.run(["dpkg-deb", "--fsys-tarfile", DEB], check=True,
                                capture_output=True).stdout
         with tarfile.open(fileobj=io.BytesIO(shown)) as tree:
@@ -171,44 +163,67 @@ class ForeignPackages(RunCheck):
                                            check=True, capture_output=True, text=True).stdout
                 self.assertIn(f", {arch['machine']}", described)
                 target = harness.target_of(helpers.of("posix", arch["debian"]))
-                self.check_tools(bin_dir, target)
-
-    def check_tools(self, bin_dir, target):
-        result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/Y"],
-                             fake=harness.JUNE_2040, tz="GMT0", target=target)
-        self.assertEqual((result.code, result.terminal), (140, b""))
-        result = harness.run([os.path.join(bin_dir, "dstflag")], fake=harness.JUNE_2040,
-                             tz="GMT0", terminal=False, target=target)
-        self.assertEqual(result.code, 1)
-        done = harness.run_clockshift(["1"], fake=harness.JUNE_2040, tz="GMT0",
-                                                program=os.path.join(bin_dir, "clockshift"),
-                                                target=target)
-        self.assertEqual((done.code, done.requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
+                check_tools(self, bin_dir, target)
 
 
-class WindowsArchive(RunCheck):
-    def test_files_and_line_ends(self):
-        with zipfile.ZipFile(ZIP) as archive:
-            names = {n for n in archive.namelist() if not n.endswith("/")}
-            self.assertEqual(names, {f"{TOP}/{name}" for name in ZIP_FILES})
-            for text in ("README.txt", "LICENSE.txt"):
-                content = archive.read(f"{TOP}/{text}")
-                self.assertEqual(content.count(b"\n"), content.count(b"\r\n"), text)
+def check_tools(test, bin_dir, target):
+    """Each program of bin_dir, run once on target with the clock pinned."""
+    result = harness.run([os.path.join(bin_dir, "sundial"), "/Q", "/Y"],
+                         fake=harness.JUNE_2040, tz="GMT0", target=target)
+    test.assertEqual((result.code, result.terminal), (140, b""))
+    result = harness.run([os.path.join(bin_dir, "dstflag")], fake=harness.JUNE_2040,
+                         tz="GMT0", terminal=False, target=target)
+    test.assertEqual(result.code, 1)
+    result = harness.run([os.path.join(bin_dir, "sunweek"), "/L", "A:0900-1000/4"],
+                         fake=harness.JUNE_2040, tz="GMT0", terminal=False, target=target)
+    test.assertEqual(result.code, 0)
+    done = harness.run_clockshift(["1"], fake=harness.JUNE_2040, tz="GMT0",
+                                  program=os.path.join(bin_dir, "clockshift"), target=target)
+    test.assertEqual((done.code, done.requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
 
-    def test_the_readme_is_plain_ascii_for_windows_users(self):
-        with zipfile.ZipFile(ZIP) as archive:
-            readme = archive.read(f"{TOP}/README.txt").decode("ascii")  # type shows it as is
-        self.assertIn(TOP, readme)  # the folder to put on PATH
-        for part in ("if errorlevel", "/R", "Change the system time", "2099", "first Sunday"):
-            self.assertIn(part, readme)
-        for foreign in ("```", "|---", "](", "cmake", "apt ", "design.md"):
-            self.assertNotIn(foreign, readme)
 
-    def test_a_batch_file_of_the_archive_runs_under_wine(self):
-        folder = os.path.join(ARCHIVE, TOP)
-        result = wine.run_batch(os.path.join(folder, "examples", "greeting.bat"),
-                                "2026-12-22 14:30:00", folders=[folder])
-        self.assertEqual((result.stdout, result.stderr), (b"Good afternoon\r\n", b""))
+# The .deb's files but Debian's registration of the page with doc-base.
+RPM_FILES = {name for name in DEB_FILES if not name.startswith("usr/share/doc-base/")}
+
+
+def rpm(root, *args):
+    """rpm on the scratch root's own database, where Fedora keeps it."""
+    return subprocess.run(["rpm", "--root", root, "--dbpath", "/var/lib/rpm", *args],
+                          capture_output=True, text=True)
+
+
+class RpmPackages(RunCheck):
+    """Each architecture's .rpm installed into a scratch root of its own
+    with rpm (its dependencies, the target's C library, are not there),
+    its tools run there (under qemu for the other architectures), checked
+    with rpm -V and removed with rpm -e, which must leave nothing of it."""
+
+    def test_each_rpm_installs_runs_verifies_and_leaves_nothing(self):
+        rows = [(subprocess.run(["rpm", "--eval", "%{_arch}"], check=True, capture_output=True,
+                                text=True).stdout.strip(), harness.BUILD)]
+        rows += [(arch["rpm"], harness.target_of(helpers.of("posix", arch["debian"])))
+                 for arch in architectures()]
+        for architecture, target in rows:
+            with self.subTest(architecture=architecture):
+                [package] = glob.glob(os.path.join(PACKAGES, f"sundial-tools-*.{architecture}.rpm"))
+                queried = rpm("/", "-qp", "--queryformat", "%{NAME} %{ARCH}", package)
+                self.assertEqual(queried.stdout, f"sundial-tools {architecture}", queried.stderr)
+                root = tempfile.mkdtemp(dir=WORK, prefix="rpm root ")
+                self.assertEqual(rpm(root, "--initdb").returncode, 0)
+                done = rpm(root, "-i", "--nodeps", "--ignorearch", package)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                owned = rpm(root, "-ql", "sundial-tools").stdout.split()
+                files = {path[1:] for path in owned if os.path.isfile(root + path)}
+                self.assertEqual(files, RPM_FILES)
+                check_tools(self, os.path.join(root, "usr", "bin"), target)
+                done = rpm(root, "-V", "--nodeps", "sundial-tools")
+                self.assertEqual((done.returncode, done.stdout), (0, ""), done.stderr)
+                done = rpm(root, "-e", "--nodeps", "sundial-tools")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual([path for path in owned if os.path.lexists(root + path)], [])
+                # Its own folders too, which rpm removes only when it owns them.
+                self.assertFalse(os.path.lexists(os.path.join(root, "usr/share/doc/sundial-tools")))
+                self.assertNotEqual(rpm(root, "-q", "sundial-tools").returncode, 0)
 
 
 DOS_FILES = {"APPINFO/SUNDIAL.LSM", *(f"BIN/{facts['DOS_NAME']}.COM" for facts in TOOLS.values()),
