@@ -55,15 +55,14 @@ std::int16_t limitedLevel(std::int16_t level) {
 // with illegalDay set at an unknown keyword.
 const char* readDays(const char* text, RangeReading& window) {
     while (!endsDays(*text)) {
-        const int index = dayKeywordAt(text);
-        if (index == noKeyword) {
+        const DayWord word = dayWordAt(text);
+        if (word.keyword == noKeyword) {
             window.illegalDay = text;
             return nullptr;
         }
         for (int day = 0; day < daysPerWeek; ++day)
-            window.days[day] = window.days[day] || dayKeywords[index].days[day];
-        while (!endsDayWord(*text)) ++text;
-        if (*text == '#') ++text;
+            window.days[day] = window.days[day] || dayKeywords[word.keyword].days[day];
+        text = word.next;
     }
     return text;
 }
@@ -73,26 +72,29 @@ void readTimesAndLevel(const char* text, RangeReading& window) {
     if (*text == ':') {
         window.startText = text + 1;
         window.start = toolkit::readNumber(window.startText);
+        window.startEnd = toolkit::numberEnd(window.startText);
     }
     text = advanceTo(text, "-/");
     if (*text == '-') {
         window.endText = text + 1;
         window.end = toolkit::readNumber(window.endText);
+        window.endEnd = toolkit::numberEnd(window.endText);
     }
     text = advanceTo(text, "/");
     if (*text == '/') {
         window.levelText = text + 1;
         window.level = limitedLevel(toolkit::readNumber(window.levelText));
+        window.levelEnd = toolkit::numberEnd(window.levelText);
     }
 }
+
+}  // namespace
 
 bool holds(const RangeReading& window, const toolkit::TimeFields& now) {
     if (now.weekday < 0 || now.weekday >= daysPerWeek || !window.days[now.weekday]) return false;
     const int clock = now.hours * 100 + now.minutes;
     return window.start <= clock && clock <= window.end;
 }
-
-}  // namespace
 
 bool endsDays(char c) { return c == '\0' || c == ':' || c == '/' || c == '-'; }
 bool endsDayWord(char c) { return endsDays(c) || c == '#'; }
@@ -110,6 +112,13 @@ const char* advanceTo(const char* text, const char* stops) {
 }
 
 const char* dayKeywordText(int index) { return dayKeywords[index].text; }
+
+DayWord dayWordAt(const char* text) {
+    DayWord word{.keyword = dayKeywordAt(text), .end = text};
+    while (!endsDayWord(*word.end)) ++word.end;
+    word.next = *word.end == '#' ? word.end + 1 : word.end;
+    return word;
+}
 
 RangeReading readRange(const char* argument, std::int16_t ordinal) {
     RangeReading window{.start = 0, .end = defaultEnd, .level = ordinal};

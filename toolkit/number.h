@@ -9,6 +9,9 @@ namespace toolkit {
 // first other character; no digits read as 0. Keeps the low 16 bits of a
 // number beyond the 16-bit range.
 std::int16_t readNumber(const char* text);
+// Where readNumber stops reading: past the white space, the sign and the
+// digits.
+const char* numberEnd(const char* text);
 
 // Whether the number readNumber reads from the text lies within -32768 to
 // 32767, so that its low 16 bits are the number itself, however many
