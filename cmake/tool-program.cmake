@@ -4,7 +4,7 @@
 # DOS gives it too little memory or the processor is older than the 386,
 # that of its refusals (REFUSAL_EXIT_CODE, 255 unless given), and its
 # packing when it is larger than a .COM of these tools may be
-# (SUNDIAL_DOS_COM_LIMIT, toolkit/platform/dos); on Windows its version
+# (its dos_limit in cmake/tools.tsv, toolkit/platform/dos); on Windows its version
 # resource.
 function(tool_program tool)
   cmake_parse_arguments(PARSE_ARGV 1 tool "" "REFUSAL_EXIT_CODE" "")

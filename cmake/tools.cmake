@@ -1,6 +1,6 @@
 # The tools' facts, from cmake/tools.tsv: the list `tools`, and for each
-# tool <name> the variables tool_<name>_dos_name, _version, _build_date and
-# _description; each tool's identity.h is written into the build tree,
+# tool <name> the variables tool_<name>_dos_name, _version, _build_date,
+# _description and _dos_limit; each tool's identity.h is written into the build tree,
 # where its program and its version resource read it.
 include(${CMAKE_CURRENT_LIST_DIR}/table.cmake)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tools.tsv)

@@ -1,5 +1,6 @@
-// sunweek: shows what sundial /R answers at every minute of a week for a
-// line of range windows, and what a reader of the line would miss.
+// sunweek: shows what sundial answers at every minute of a week for a line
+// of range windows, read as sundial reads the whole line, and what a
+// reader of the line would miss.
 
 #include "check.h"
 #include "clock.h"
@@ -16,13 +17,14 @@ constexpr int usageExitCode = toolkit::noAnswerExitCode;
 
 constexpr const char* usageFormat =
     "\nUsage: %s [/L] range1 [range2 ...]\n"
-    "Shows what sundial /R answers with these ranges at every minute of a\n"
-    "week: the week as a picture, every interval in words, what a reader\n"
-    "would miss, and the answer now. /L lists the intervals alone, one a\n"
-    "line: day, first and last minute, errorlevel and range, tab-separated.\n"
-    "Switches (/Q, /R) are skipped, so a line can be checked as it stands.\n"
-    "Exit code: 0 without warnings, 1 with, 255 without ranges or when the\n"
-    "report cannot be written.\n\n";
+    "Shows what sundial answers with this line at every minute of a week:\n"
+    "each range in words, the week as a picture of answers, every interval,\n"
+    "what a reader would miss, and the answer now with its next changes. /L\n"
+    "lists the intervals alone, one a line: day, first and last minute,\n"
+    "errorlevel and range, tab-separated. The line is read as sundial reads\n"
+    "it, switches included (/Q, /R, /H, ...), so it can be checked as it\n"
+    "stands. Exit code: 0 without warnings, 1 with, 255 without ranges or\n"
+    "when the report cannot be written.\n\n";
 constexpr const char* unwrittenText =
     TOOL_NAME ": the report could not be written: standard output took no more\n";
 constexpr const char* cutFormat = TOOL_NAME
@@ -52,23 +54,30 @@ int reportUnwritten() {
 int main(int argc, char** argv) {
     const toolkit::ToolStart start = toolkit::startTool(argc, argv);
     sundial::scanArguments(argc, argv);  // upper-cases them, as sundial reads them
-    if (!sunweek::readWeek({.argc = argc, .argv = argv})) return usage(start.name.text);
+    const sunweek::Line line{.argc = argc, .argv = argv, .kind = sunweek::kindOf(argc, argv).kind};
+    if (sunweek::rangeCount(line) == 0) return usage(start.name.text);
     bool listOnly = false;
     for (int i = 1; i < argc; ++i) listOnly = listOnly || isListSwitch(argv[i]);
+    const bool shown = sunweek::weekShows(line.kind);
+    sunweek::readWeek(shown ? line : sunweek::Line{.argc = argc, .argv = argv}, start.zone);
 
+    const bool cut = toolkit::commandLineMayBeCut();
+    const int warnings = sunweek::reviewLine(false) + (cut ? 1 : 0);
+    const int exitCode = warnings > 0 ? warningsExitCode : 0;
     if (listOnly) {
-        sunweek::printList();
+        if (shown) sunweek::printList();
     } else {
-        sunweek::printPicture();
-        sunweek::printLegend();
-        sunweek::printIntervals();
+        sunweek::printSummary(warnings, exitCode);
+        if (shown) {
+            sunweek::printReadings();
+            sunweek::printPicture();
+            sunweek::printLegend();
+            sunweek::printIntervals();
+        }
+        sunweek::reviewLine(true);
+        if (shown) sunweek::printNow();
     }
-    int warnings = sunweek::reviewRanges(!listOnly);
-    if (toolkit::commandLineMayBeCut()) {
-        toolkit::errorPrintf("%s", cutFormat);
-        ++warnings;
-    }
-    if (!listOnly) sunweek::printNow(start.zone);
+    if (cut) toolkit::errorPrintf("%s", cutFormat);
     if (!toolkit::flushOutput()) return reportUnwritten();
-    return warnings > 0 ? warningsExitCode : 0;
+    return exitCode;
 }

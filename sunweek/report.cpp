@@ -2,114 +2,693 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "check.h"
 #include "clock.h"
 #include "console.h"
+#include "number.h"
 #include "range.h"
+#include "writer.h"
 
 namespace sunweek {
 namespace {
 
 constexpr int quartersPerDay = 96;
 constexpr int minutesPerQuarter = 15;
-// The most of a range's text that a line shows, within 80 columns.
+constexpr int minutesPerHour = 60;
+constexpr int noMinute = -1;
+// The most of a range's text that a heading or an interval shows.
 constexpr int shownText = 40;
+constexpr int nextChanges = 5;
+constexpr int levelCount = 256;
+// A day of a condensed minute list holds at most these intervals.
+constexpr int dayIntervalCapacity = 48;
 
 constexpr const char* listFormat = "%s\t%02d:%02d\t%02d:%02d\t%d\t%d%s\n";
-constexpr const char* pictureHeader =
-    "\nThe week, a mark a quarter hour:\n\n"
-    "      Sun  Mon  Tue  Wed  Thu  Fri  Sat\n";
-// The mark is a text of one character: the tools' own formatting has no %c.
-constexpr const char* rangeLegendFormat = "  %s   errorlevel %3d  range %d: %.*s\n";
-constexpr const char* noRangeLegend = "  .   errorlevel   0  no range holds\n";
-constexpr const char* illegalLegendFormat =
-    "  !   errorlevel 255  Illegal day specified, in range %d: %.*s\n";
-constexpr const char* mixedLegend = "  *   more than one answer in the quarter hour\n";
+constexpr const char* summaryFormat = "sunweek: %d range%s, %d warning%s; exit code %d\n";
+constexpr const char* readingsHeader = "\nThe ranges, as sundial reads them:\n\n";
+constexpr const char* readingFormat = "  range %d, ";
+constexpr const char* readingNoTime = ", at no time of day";
+constexpr const char* readingLevelFormat = ", errorlevel %d";
+constexpr const char* readingIllegalFormat =
+    ": sundial ends here with \"Illegal day specified\" and 255, at ";
+constexpr const char* readingNeverText = ": never read, since an earlier range ends the reading";
+constexpr const char* readingTakenText = "; earlier ranges take all of it";
+constexpr const char* readingPartText = "; earlier ranges take part of it: it decides ";
+constexpr const char* pictureHeader = "\nThe week, a mark a quarter hour:\n\n";
+constexpr const char* pictureDayFormat = " %s ";
+constexpr const char* legendMarkFormat = "  %s   errorlevel %3d  ";
+constexpr const char* legendRangesFormat = "range%s ";
+constexpr const char* legendNoRange = "no range holds";
+constexpr const char* legendField = "sundial's answer";
+constexpr const char* legendIllegalFormat =
+    "  !   errorlevel 255  \"Illegal day specified\", at range %d\n";
+constexpr const char* legendMixed = "  *   more than one answer in the quarter hour\n";
+constexpr const char* legendSharedStart = "  +   errorlevels";
+constexpr const char* legendSharedEnd = ": more answers than marks\n";
+constexpr const char* legendNowFormat = "  >   now, %s %02d:%02d\n";
 constexpr const char* intervalsHeader = "\nThe intervals:\n\n";
 constexpr const char* intervalFormat = "  %s %02d:%02d-%02d:%02d  errorlevel %3d  ";
-constexpr const char* decidingRangeFormat = "range %d: %.*s\n";
-constexpr const char* noRangeText = "no range holds\n";
-constexpr const char* illegalFormat = "Illegal day specified, range %d: %.*s\n";
-constexpr const char* warningsHeader = "\nWarnings:\n\n";
+constexpr const char* decidingRangeFormat = "range %d: ";
+constexpr const char* illegalFormat = "Illegal day specified, range %d: ";
+constexpr const char* warningsHeader = "\nWarnings:\n";
 constexpr const char* noWarnings = "\nNo warnings.\n";
-constexpr const char* warningFormat = "  range %d (%.*s):\n    ";
-constexpr const char* unknownDayFormat =
-    "%.*s is no day: sundial ends with \"Illegal day specified\" and 255\n";
-constexpr const char* unknownDayWhere = "    at %s %02d:%02d-%02d:%02d\n";
-constexpr const char* unknownDayNever = "    at no minute: earlier ranges always hold first\n";
-constexpr const char* otherKeywordFormat = "%.*s is read as %s: %s\n";
-constexpr const char* noClockTimeFormat = "%.*s is no time of day: read as %d, it %s at %s\n";
+constexpr const char* lineHeading = "\n  the line:\n";
+constexpr const char* rangeHeadingFormat = "\n  range %d, ";
+constexpr const char* warningStart = "    ";
+constexpr const char* noRangeKindText = "no /R: sundial shows its help screen and returns 255\n";
+constexpr const char* kindAfterFormat = "%s comes after /R: sundial answers %s, not the ranges\n";
+constexpr const char* kindFormat = "%s: sundial answers %s, not the ranges\n";
+constexpr const char* dateKindText =
+    "    that answer depends on the date, not on the minute of the week, so "
+    "no week is shown\n";
+constexpr const char* switchWordText =
+    " is read as a switch, and sundial ignores it: a word that begins with "
+    "/ or - is no part of a range (a level is written right after its "
+    "range, as in WK:0800-1700/5)\n";
+constexpr const char* unknownDayText =
+    " is no day: sundial ends with \"Illegal day specified\" and 255 at ";
+constexpr const char* neverMinutes = "no minute: earlier ranges always hold first";
+constexpr const char* otherKeywordFormat = " is read as %s: %s\n";
+constexpr const char* noClockTimeFormat = " is no time of day: read as %d, it %s at %s\n";
 constexpr const char* noClockTimeNeverFormat =
-    "%.*s is no time of day: read as %d, no minute of the day is %s it\n";
+    " is no time of day: read as %d, no minute of the day is %s it\n";
 constexpr const char* startsAt = "starts the window";
 constexpr const char* endsAt = "ends the window";
-constexpr const char* wrapsFormat = "%.*s wraps beyond 16 bits; it is read as %d\n";
-constexpr const char* levelRaisedFormat = "level %.*s is read as 1\n";
-constexpr const char* levelLoweredFormat = "level %.*s is read as 255\n";
-constexpr const char* ignoredFormat = "\"%.*s\" is ignored\n";
+constexpr const char* wrapsFormat = " wraps beyond 16 bits; it is read as %d\n";
+constexpr const char* levelRaisedText = "level ";
+constexpr const char* raisedText = " is read as 1\n";
+constexpr const char* loweredText =
+    " is read as 255, which a script cannot tell from sundial's 255 for an "
+    "error: use a level from 1 to 254\n";
+constexpr const char* levelErrorText =
+    " cannot be told from sundial's 255 for an error: use a level from 1 "
+    "to 254\n";
+constexpr const char* ignoredText = " is ignored\n";
+constexpr const char* colonTimeFormat =
+    " is read as %d, so that it %s at %s: a time is written as four digits "
+    "without a colon, %04d\n";
+constexpr const char* dayAsEndFormat =
+    " after the - is read as the end, 0: the days end at the -, so the window "
+    "is %s 00:00 alone; Monday to Friday is WK, Saturday and Sunday WN, or "
+    "join the days with #, as in M#TU#W#TH#F\n";
+constexpr const char* minusAsEndFormat =
+    ": its - is read as the start of the end, so the end is %d and the window "
+    "runs from 00:00 to %s\n";
+constexpr const char* emptyEndText =
+    ": the end is empty and read as 0, so the window ends at 00:00; without "
+    "the - it runs to 24:00\n";
+constexpr const char* acrossMidnightFormat =
+    "a window cannot cross midnight: no time of day lies from %02d:%02d to "
+    "%02d:%02d; split it into ";
+constexpr const char* inclusiveEndFormat =
+    "its first minute, %02d:%02d, is range %d's, whose window ends there: an "
+    "end is inclusive; start this one at %04d, or end range %d at %04d\n";
+constexpr const char* daylightText =
+    "on the spring change Sunday (the first Sunday of April) the clock goes "
+    "from 01:59 to 03:00: its minutes, from 02:00 to 02:59, never come, so it does not hold "
+    "that day\n";
 constexpr const char* noDayText = "decides no minute: it names no day\n";
 constexpr const char* noTimeText =
     "decides no minute: no time of day lies from its start to its end\n";
 constexpr const char* shadowedText =
     "decides no minute: earlier ranges hold at all of its minutes\n";
-constexpr const char* nowFormat = "\nNow, %s %02d:%02d: sundial /R answers %d (";
+constexpr const char* nowFormat = "\nNow, %s %02d:%02d: sundial answers %d (";
 constexpr const char* nowUnreadableFormat = "\nNow: not shown: the clock cannot be read: %s\n";
 constexpr const char* nowRangeFormat = "range %d";
 constexpr const char* nowNoRange = "no range holds";
 constexpr const char* nowIllegal = "Illegal day specified";
-constexpr const char* untilFormat = "),\n  until %s %02d:%02d, when it answers %d.\n";
-constexpr const char* allWeek = "),\n  all week.\n";
+constexpr const char* nowEnd = ").\n";
+constexpr const char* nextHeader = "The next changes:\n";
+constexpr const char* nextFormat = "  %s %02d/%02d/%04d %02d:%02d  it answers %d\n";
+constexpr const char* allWeek = "It answers the same all week.\n";
 
 constexpr const char* dayNames[daysPerWeek] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* upperDayNames[daysPerWeek] = {"SUN", "MON", "TUE", "WED",
+                                                    "THU", "FRI", "SAT"};
+constexpr const char* fullDayNames[daysPerWeek] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                   "Thursday", "Friday", "Saturday"};
 constexpr const char* keywordMeanings[sundial::dayKeywordCount] = {
     "Sunday",           "Monday",   "Tuesday",  "Wednesday",
     "Thursday",         "Friday",   "Saturday", "Saturday and Sunday",
     "Monday to Friday", "every day"};
-constexpr char rangeMarks[] = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr int rangeMarkCount = int(sizeof rangeMarks) - 1;
-
-struct Week {
-    Line line;
-    int ranges = 0;
-    long decided[rangeCapacity + 1] = {};  // minutes, by deciding range
-    bool illegalUsed[rangeCapacity + 1] = {};
-    bool noneUsed = false;
-    bool mixedUsed = false;
-    char marks[daysPerWeek][quartersPerDay] = {};
+// Indexed by kind: what sundial answers, in words.
+constexpr const char* kindAnswers[sundial::kindCount] = {
+    "",
+    "the quarter hour of the day",
+    "the day of the month",
+    "the day of the week",
+    "the month",
+    "the year",
+    "the ranges",
+    "the hour",
+    "the minute of the hour",
 };
-Week week;  // the line last read
+constexpr const char* kindSwitchTexts[sundial::kindCount] = {"",   "/T", "/D", "/W", "/M",
+                                                             "/Y", "/R", "/H", "/:"};
+// The marks of the answers: an errorlevel's own below 62, the others
+// taking the marks no present errorlevel has, from the last.
+constexpr char levelMarks[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int levelMarkCount = int(sizeof levelMarks) - 1;
+constexpr char sharedMark = '+';
+
+// Apart from the rest, whose zeros need no room in a DOS program's image.
+Line reportLine;
+
+struct Report {
+    int ranges = 0;
+    toolkit::ZoneSettings zone;
+    int now = noMinute;
+    toolkit::CalendarSeconds nowSeconds = 0;
+    const char* unreadable = nullptr;
+    // By range, for the kept ones: the minutes it decides, and whether
+    // sundial ends at its unknown day at some minute.
+    long decided[keptReadings + 1] = {};
+    bool illegalReached[keptReadings + 1] = {};
+    bool levelPresent[levelCount] = {};
+    char marks[levelCount] = {};
+    bool shared = false;
+    char picture[daysPerWeek][quartersPerDay] = {};
+    bool mixed = false;
+};
+Report report;
+WordSink wordSink = nullptr;
 
 char markFor(const Answer& answer) {
     if (answer.illegal) return '!';
-    if (answer.range == 0) return '.';
-    return answer.range <= rangeMarkCount ? rangeMarks[answer.range - 1] : '+';
+    return report.marks[answer.errorlevel];
 }
 
-int textLength(const char* text) {
-    int length = 0;
-    while (length < shownText && text[length] != '\0') ++length;
-    return length;
+void assignMarks() {
+    bool used[levelMarkCount] = {};
+    for (int level = 0; level < levelMarkCount; ++level)
+        if (report.levelPresent[level]) used[level] = true;
+    int free = levelMarkCount - 1;
+    report.shared = false;
+    for (int level = 0; level < levelCount; ++level) {
+        if (level < levelMarkCount) {
+            report.marks[level] = levelMarks[level];
+            continue;
+        }
+        if (!report.levelPresent[level]) continue;
+        while (free >= 0 && used[free]) --free;
+        if (free < 0) {
+            report.marks[level] = sharedMark;
+            report.shared = true;
+            continue;
+        }
+        used[free] = true;
+        report.marks[level] = levelMarks[free--];
+    }
 }
 
-void printRangeText(const char* format, int ordinal) {
-    const char* text = rangeText(week.line, ordinal);
-    toolkit::outputPrintf(format, ordinal, textLength(text), text);
+// A clock time hhmm as "hh:mm", for the texts' %s.
+struct ClockText {
+    char text[6] = "00:00";
+};
+ClockText clockText(int hhmm) {
+    ClockText clock;
+    clock.text[0] = char('0' + hhmm / 1000);
+    clock.text[1] = char('0' + hhmm / 100 % 10);
+    clock.text[3] = char('0' + hhmm / 10 % 10);
+    clock.text[4] = char('0' + hhmm % 10);
+    return clock;
+}
+
+void sayClock(int minuteOfDay) { say("%02d:%02d", minuteOfDay / 60, minuteOfDay % 60); }
+
+const char* textOf(int range) { return rangeText(reportLine, range); }
+int lengthOf(const char* text) { return int(std::strlen(text)); }
+
+void sayRange(int range, int limit) {
+    const char* text = textOf(range);
+    sayText(text, lengthOf(text), limit);
+}
+
+// The answers that a condensed minute list gathers.
+struct Wanted {
+    int range = 0;
+    bool illegal = false;
+    bool matches(const Answer& answer) const {
+        return answer.range == range && answer.illegal == illegal;
+    }
+};
+
+struct DayIntervals {
+    int count = 0;
+    bool more = false;
+    std::int16_t first[dayIntervalCapacity] = {};
+    std::int16_t last[dayIntervalCapacity] = {};
+};
+
+bool sameIntervals(const DayIntervals& a, const DayIntervals& b) {
+    if (a.count != b.count || a.more != b.more) return false;
+    for (int i = 0; i < a.count; ++i)
+        if (a.first[i] != b.first[i] || a.last[i] != b.last[i]) return false;
+    return true;
+}
+
+void sayDayIntervals(int fromDay, int toDay, const DayIntervals& day, bool& any) {
+    if (day.count == 0) return;
+    say(any ? ", %s" : "%s", dayNames[fromDay]);
+    if (toDay > fromDay) say("-%s", dayNames[toDay]);
+    any = true;
+    if (day.count == 1 && day.first[0] == 0 && day.last[0] == minutesPerDay - 1) {
+        say(" all day");
+        return;
+    }
+    for (int i = 0; i < day.count; ++i) {
+        say(i == 0 ? " " : ", ");
+        sayClock(day.first[i]);
+        say("-");
+        sayClock(day.last[i]);
+    }
+    if (day.more) say(" and more");
+}
+
+// The minutes whose answer is the one wanted, day by day, days of the same
+// intervals in a row joined: "Mon-Fri 17:01-18:00, Sat all day".
+void sayMinutes(const Wanted& wanted) {
+    DayIntervals previous;
+    DayIntervals current;
+    int runStart = 0;
+    bool any = false;
+    Stretch stretch;
+    bool more = nextStretch(stretch);
+    for (int day = 0; day < daysPerWeek; ++day) {
+        current = {};
+        for (; more && stretch.first < (day + 1) * minutesPerDay; more = nextStretch(stretch)) {
+            if (!wanted.matches(stretch.answer)) continue;
+            const int first = stretch.first - day * minutesPerDay;
+            const int last = stretch.last - day * minutesPerDay;
+            if (current.count > 0 && current.last[current.count - 1] == first - 1) {
+                current.last[current.count - 1] = std::int16_t(last);
+            } else if (current.count < dayIntervalCapacity) {
+                current.first[current.count] = std::int16_t(first);
+                current.last[current.count++] = std::int16_t(last);
+            } else {
+                current.more = true;
+            }
+        }
+        if (day > 0 && !sameIntervals(current, previous)) {
+            sayDayIntervals(runStart, day - 1, previous, any);
+            runStart = day;
+        }
+        previous = current;
+    }
+    sayDayIntervals(runStart, daysPerWeek - 1, previous, any);
+    if (!any) say("%s", neverMinutes);
+}
+
+long minutesDecided(int range) {
+    if (range <= keptReadings) return report.decided[range];
+    long minutes = 0;
+    for (Stretch stretch; nextStretch(stretch);)
+        if (stretch.answer.range == range && !stretch.answer.illegal)
+            minutes += stretch.last - stretch.first + 1;
+    return minutes;
+}
+
+bool illegalReached(int range) {
+    if (range <= keptReadings) return report.illegalReached[range];
+    for (Stretch stretch; nextStretch(stretch);)
+        if (stretch.answer.range == range && stretch.answer.illegal) return true;
+    return false;
+}
+
+// The minutes of the day a window holds, from effectiveTime.
+struct DayWindow {
+    int first = noMinute;
+    int last = noMinute;
+};
+
+DayWindow dayWindowOf(const sundial::RangeReading& reading) {
+    const int first = effectiveTime(reading.start, true);
+    const int last = effectiveTime(reading.end, false);
+    if (first < 0 || last < first) return {};
+    return {.first = first / 100 * minutesPerHour + first % 100,
+            .last = last / 100 * minutesPerHour + last % 100};
+}
+
+long windowMinutes(const sundial::RangeReading& reading) {
+    const DayWindow window = dayWindowOf(reading);
+    if (window.first == noMinute) return 0;
+    long minutes = 0;
+    for (int day = 0; day < daysPerWeek; ++day)
+        if (reading.days[day]) minutes += window.last - window.first + 1;
+    return minutes;
+}
+
+// The reading's days in words, Monday first: "every day", "Monday to
+// Friday", "Monday, Wednesday and Friday".
+void sayDays(const sundial::RangeReading& reading) {
+    constexpr bool working[daysPerWeek] = {false, true, true, true, true, true, false};
+    int count = 0;
+    bool isWorking = true;
+    for (int day = 0; day < daysPerWeek; ++day) {
+        count += reading.days[day] ? 1 : 0;
+        isWorking = isWorking && reading.days[day] == working[day];
+    }
+    if (count == daysPerWeek || count == 0 || isWorking) {
+        say("%s", count == daysPerWeek ? "every day" : count == 0 ? "no day" : "Monday to Friday");
+        return;
+    }
+    if (count == 2 && reading.days[0] && reading.days[6]) {
+        say("%s", keywordMeanings[7]);
+        return;
+    }
+    int named = 0;
+    for (int day = 1; day <= daysPerWeek; ++day) {
+        const int d = day % daysPerWeek;
+        if (!reading.days[d]) continue;
+        ++named;
+        say(named == 1 ? "%s" : named == count ? " and %s" : ", %s", fullDayNames[d]);
+    }
+}
+
+void printReading(int range) {
+    say(readingFormat, range);
+    sayRange(range, noLimit);
+    const sundial::RangeReading reading = sundial::readRange(textOf(range), std::int16_t(range));
+    if (reading.illegalDay != nullptr) {
+        if (!illegalReached(range)) {
+            say("%s\n", readingNeverText);
+            return;
+        }
+        say("%s", readingIllegalFormat);
+        sayMinutes({.range = range, .illegal = true});
+        say("\n");
+        return;
+    }
+    say(": ");
+    sayDays(reading);
+    const DayWindow window = dayWindowOf(reading);
+    if (window.first == noMinute) {
+        say("%s", readingNoTime);
+    } else {
+        say(", ");
+        sayClock(window.first);
+        say(" through ");
+        sayClock(window.last);
+    }
+    say(readingLevelFormat, sundial::exitCodeFor(reading.level));
+    const long decided = minutesDecided(range);
+    const long whole = windowMinutes(reading);
+    if (whole > 0 && decided == 0) say("%s", readingTakenText);
+    if (decided > 0 && decided < whole) {
+        say("%s", readingPartText);
+        sayMinutes({.range = range});
+    }
+    say("\n");
+}
+
+// The warnings, counted, and shown unless only the list is asked for;
+// a range's heading once, before its first.
+struct Warnings {
+    bool shown = true;
+    int count = 0;
+    int range = 0;  // 0: the line itself
+    bool headed = false;
+};
+
+bool startWarning(Warnings& warnings) {
+    ++warnings.count;
+    if (!warnings.shown) return false;
+    if (warnings.count == 1) say("%s", warningsHeader);
+    if (!warnings.headed) {
+        if (warnings.range == 0) {
+            say("%s", lineHeading);
+        } else {
+            say(rangeHeadingFormat, warnings.range);
+            sayRange(warnings.range, shownText);
+            say(":\n");
+        }
+        warnings.headed = true;
+    }
+    say("%s", warningStart);
+    return true;
+}
+
+void sayNoteText(const Note& note) { sayText(note.text, note.length, shownText); }
+
+void tellWord(const char* text, int length) {
+    if (wordSink != nullptr) wordSink(text, length);
+}
+
+void printNoClockTime(const Note& note) {
+    const int effective = effectiveTime(note.value, note.isStart);
+    sayNoteText(note);
+    if (effective < 0) {
+        say(noClockTimeNeverFormat, note.value, note.isStart ? "after" : "before");
+        return;
+    }
+    say(noClockTimeFormat, note.value, note.isStart ? startsAt : endsAt, clockText(effective).text);
+}
+
+// "8:00" as 0800: the digits before the colon as hours, after as minutes.
+int meantTime(const Note& note) {
+    const char* colon = note.text;
+    while (*colon != ':') ++colon;
+    return int(toolkit::readNumber(note.text)) * 100 + toolkit::readNumber(colon + 1);
+}
+
+void printColonTime(const Note& note) {
+    const int effective = effectiveTime(note.value, note.isStart);
+    sayNoteText(note);
+    say(colonTimeFormat, note.value, note.isStart ? startsAt : endsAt,
+        clockText(effective < 0 ? 0 : effective).text, meantTime(note));
+}
+
+// The range's two halves, before and after midnight.
+void printAcrossMidnight(const Note& note) {
+    const sundial::RangeReading reading = sundial::readRange(note.text, 1);
+    say(acrossMidnightFormat, reading.start / 100, reading.start % 100, reading.end / 100,
+        reading.end % 100);
+    const char* days = note.text;
+    const int daysLength = int(reading.daysEnd - days);
+    const char* level = reading.levelText != nullptr ? reading.levelText - 1 : "";
+    sayText(days, daysLength, shownText);
+    say(":%04d-2400", reading.start);
+    if (*level != '\0') sayText(level, lengthOf(level), shownText);
+    say(" and ");
+    sayText(days, daysLength, shownText);
+    say(":0000-%04d", reading.end);
+    if (*level != '\0') sayText(level, lengthOf(level), shownText);
+    say("\n");
+}
+
+void printNote(const Note& note, void* context) {
+    Warnings& warnings = *static_cast<Warnings*>(context);
+    if (!startWarning(warnings)) return;
+    tellWord(note.text, note.length);
+    switch (note.finding) {
+    case Finding::unknownDay:
+        sayNoteText(note);
+        say("%s", unknownDayText);
+        sayMinutes({.range = warnings.range, .illegal = true});
+        say("\n");
+        break;
+    case Finding::otherKeyword:
+        sayNoteText(note);
+        say(otherKeywordFormat, sundial::dayKeywordText(note.keyword),
+            keywordMeanings[note.keyword]);
+        break;
+    case Finding::noClockTime: printNoClockTime(note); break;
+    case Finding::wraps:
+        sayNoteText(note);
+        say(wrapsFormat, note.value);
+        break;
+    case Finding::levelRaised:
+    case Finding::levelLowered:
+    case Finding::levelIsError:
+        say("%s", levelRaisedText);
+        sayNoteText(note);
+        say("%s", note.finding == Finding::levelRaised    ? raisedText
+                  : note.finding == Finding::levelLowered ? loweredText
+                                                          : levelErrorText);
+        break;
+    case Finding::ignoredText:
+        say("\"");
+        sayNoteText(note);
+        say("\"%s", ignoredText);
+        break;
+    case Finding::colonTime: printColonTime(note); break;
+    case Finding::dayAsEnd:
+        sayNoteText(note);
+        say(dayAsEndFormat, keywordMeanings[sundial::dayKeywordAt(textOf(warnings.range))]);
+        break;
+    case Finding::minusAsEnd:
+        sayNoteText(note);
+        say(minusAsEndFormat, note.value,
+            clockText(effectiveTime(note.value, false) < 0 ? 0 : effectiveTime(note.value, false))
+                .text);
+        break;
+    case Finding::emptyEnd:
+        say("-");
+        sayNoteText(note);
+        say("%s", emptyEndText);
+        break;
+    case Finding::acrossMidnight: printAcrossMidnight(note); break;
+    }
+}
+
+bool crossesMidnight(const sundial::RangeReading& reading) {
+    return reading.start >= 0 && reading.start < 2400 && reading.end >= 0 &&
+           reading.start > reading.end;
+}
+
+void printIdle(Warnings& warnings, const sundial::RangeReading& reading, Idle idle) {
+    const char* why = nullptr;
+    switch (idle) {
+    case Idle::decides:
+    case Idle::neverReached: return;  // its unknown day says so
+    case Idle::noDay: why = noDayText; break;
+    case Idle::noTime:
+        if (crossesMidnight(reading)) return;  // said with its split
+        why = noTimeText;
+        break;
+    case Idle::shadowed: why = shadowedText; break;
+    }
+    if (startWarning(warnings)) say("%s", why);
+}
+
+// The first minute of a window taken by an earlier window that ends at
+// that very minute, on the first day where that happens.
+void reviewInclusiveEnd(Warnings& warnings, const sundial::RangeReading& reading) {
+    const DayWindow window = dayWindowOf(reading);
+    // A window from 00:00 has no minute before it for the other to end at.
+    if (window.first == noMinute || window.first == 0 || minutesDecided(warnings.range) == 0)
+        return;
+    for (int day = 0; day < daysPerWeek; ++day) {
+        if (!reading.days[day]) continue;
+        const int minute = day * minutesPerDay + window.first;
+        const Answer first = answerFromEdges(minute);
+        if (first.range == 0 || first.range >= warnings.range || first.illegal) continue;
+        const sundial::RangeReading earlier =
+            sundial::readRange(textOf(first.range), std::int16_t(first.range));
+        if (dayWindowOf(earlier).last != window.first) continue;
+        const int after = window.first + 1;
+        const int before = window.first - 1;
+        if (!startWarning(warnings)) return;
+        say(inclusiveEndFormat, window.first / 60, window.first % 60, first.range,
+            after / 60 * 100 + after % 60, first.range, before / 60 * 100 + before % 60);
+        return;
+    }
+}
+
+// On the tools' spring change Sunday the hour from 02:00 does not come.
+void reviewDaylight(Warnings& warnings, const sundial::RangeReading& reading) {
+    constexpr int skippedFirst = 2 * minutesPerHour;
+    constexpr int skippedLast = 3 * minutesPerHour - 1;
+    const DayWindow window = dayWindowOf(reading);
+    if (!report.zone.daylight || !reading.days[0] || window.first == noMinute) return;
+    if (window.first < skippedFirst || window.last > skippedLast || !startWarning(warnings)) return;
+    say("%s", daylightText);
+}
+
+bool isKindSwitch(const char* word) {
+    for (int kind = 1; kind < sundial::kindCount; ++kind)
+        if (word[1] == kindSwitchTexts[kind][1]) return true;
+    return false;
+}
+
+// A word sundial takes for a switch of no meaning: its / or - begins
+// no range.
+bool isIgnoredSwitch(const char* word) {
+    if (!sundial::isSwitch(word) || word[1] == 'Q' || isKindSwitch(word)) return false;
+    return !(word[1] == 'L' && word[2] == '\0');  // sunweek's own
+}
+
+void reviewKind(Warnings& warnings) {
+    const LineKind kind = kindOf(reportLine.argc, reportLine.argv);
+    if (kind.kind == sundial::range || !startWarning(warnings)) return;
+    if (kind.kind == sundial::noKind) {
+        say("%s", noRangeKindText);
+        return;
+    }
+    bool afterRange = false;
+    for (int i = 1; i < reportLine.argc; ++i)
+        afterRange =
+            afterRange || (sundial::isSwitch(reportLine.argv[i]) && reportLine.argv[i][1] == 'R');
+    say(afterRange ? kindAfterFormat : kindFormat, kindSwitchTexts[kind.kind],
+        kindAnswers[kind.kind]);
+    if (!weekShows(kind.kind)) say("%s", dateKindText);
+}
+
+void reviewSwitchWords(Warnings& warnings) {
+    for (int i = 1; i < reportLine.argc; ++i) {
+        const char* word = reportLine.argv[i];
+        if (!isIgnoredSwitch(word) || !startWarning(warnings)) continue;
+        tellWord(word, lengthOf(word));
+        sayText(word, lengthOf(word), shownText);
+        say("%s", switchWordText);
+    }
+}
+
+void reviewRange(Warnings& warnings) {
+    const int range = warnings.range;
+    const char* text = textOf(range);
+    inspectRange(text, std::int16_t(range), printNote, &warnings);
+    const sundial::RangeReading reading = sundial::readRange(text, std::int16_t(range));
+    printIdle(warnings, reading, whyIdle(text, std::int16_t(range), minutesDecided(range)));
+    if (reading.illegalDay != nullptr) return;
+    reviewInclusiveEnd(warnings, reading);
+    reviewDaylight(warnings, reading);
+}
+
+void readAnswers() {
+    for (int range = 0; range <= keptReadings; ++range) {
+        report.decided[range] = 0;
+        report.illegalReached[range] = false;
+    }
+    for (bool& present : report.levelPresent) present = false;
+    for (Stretch stretch; nextStretch(stretch);) {
+        const Answer& answer = stretch.answer;
+        if (answer.range <= keptReadings && answer.illegal)
+            report.illegalReached[answer.range] = true;
+        if (answer.range <= keptReadings && !answer.illegal)
+            report.decided[answer.range] += stretch.last - stretch.first + 1;
+        if (!answer.illegal) report.levelPresent[answer.errorlevel] = true;
+    }
+    assignMarks();
+    report.mixed = false;
+    for (Stretch stretch; nextStretch(stretch);) {
+        const char mark = markFor(stretch.answer);
+        for (int quarter = stretch.first / minutesPerQuarter;
+             quarter <= stretch.last / minutesPerQuarter; ++quarter) {
+            char& cell = report.picture[quarter / quartersPerDay][quarter % quartersPerDay];
+            const bool starts = stretch.first <= quarter * minutesPerQuarter;
+            if (starts)
+                cell = mark;
+            else if (cell != mark)
+                cell = '*';
+            report.mixed = report.mixed || cell == '*';
+        }
+    }
+}
+
+void readLine(const Line& line) {
+    reportLine = line;
+    report.ranges = rangeCount(line);
+    readEdges(line);
+    readAnswers();
 }
 
 using IntervalAction = void (*)(int first, int last, const Answer& answer);
 
 // Calls each for every stretch of minutes with one answer, day by day.
 void forEachInterval(IntervalAction each) {
-    int first = 0;
-    Answer answer = answerAt(week.line, 0);
-    for (int minute = 1; minute <= minutesPerWeek; ++minute) {
-        const bool dayEnds = minute % minutesPerDay == 0;
-        const Answer next = minute < minutesPerWeek ? answerAt(week.line, minute) : answer;
-        if (!dayEnds && next == answer && minute < minutesPerWeek) continue;
-        each(first, minute - 1, answer);
-        first = minute;
-        answer = next;
+    Stretch stretch;
+    bool more = nextStretch(stretch);
+    while (more) {
+        const int first = stretch.first;
+        const Answer answer = stretch.answer;
+        const int dayEnd = (first / minutesPerDay + 1) * minutesPerDay;
+        int last = stretch.last;
+        while ((more = nextStretch(stretch)) && stretch.first < dayEnd && stretch.answer == answer)
+            last = stretch.last;
+        each(first, last, answer);
     }
 }
 
@@ -124,215 +703,263 @@ void printListLine(int first, int last, const Answer& answer) {
 void printInterval(int first, int last, const Answer& answer) {
     const int from = first % minutesPerDay;
     const int to = last % minutesPerDay;
-    toolkit::outputPrintf(intervalFormat, dayNames[first / minutesPerDay], from / 60, from % 60,
-                          to / 60, to % 60, answer.errorlevel);
-    if (answer.illegal)
-        printRangeText(illegalFormat, answer.range);
-    else if (answer.range > 0)
-        printRangeText(decidingRangeFormat, answer.range);
-    else
-        toolkit::outputPrintf("%s", noRangeText);
-}
-
-// The warnings, counted, and shown unless only the list is asked for.
-struct Warnings {
-    bool shown = true;
-    int count = 0;
-    int range = 0;
-};
-
-// Counts a warning; false when it is not to be shown.
-bool startWarning(Warnings& warnings) {
-    ++warnings.count;
-    if (!warnings.shown) return false;
-    if (warnings.count == 1) toolkit::outputPrintf("%s", warningsHeader);
-    printRangeText(warningFormat, warnings.range);
-    return true;
-}
-
-// The range whose unknown day is being told of, and whether any minute
-// reaches it.
-struct UnknownDay {
-    int range = 0;
-    bool reached = false;
-};
-UnknownDay unknownDay;
-
-void printUnknownDayInterval(int first, int last, const Answer& answer) {
-    if (!answer.illegal || answer.range != unknownDay.range) return;
-    const int from = first % minutesPerDay;
-    const int to = last % minutesPerDay;
-    toolkit::outputPrintf(unknownDayWhere, dayNames[first / minutesPerDay], from / 60, from % 60,
-                          to / 60, to % 60);
-    unknownDay.reached = true;
-}
-
-void printUnknownDayMinutes(int range) {
-    unknownDay = {.range = range};
-    forEachInterval(printUnknownDayInterval);
-    if (!unknownDay.reached) toolkit::outputPrintf("%s", unknownDayNever);
-}
-
-void printNoClockTime(const Note& note) {
-    const int effective = effectiveTime(note.value, note.isStart);
-    if (effective < 0) {
-        toolkit::outputPrintf(noClockTimeNeverFormat, note.length, note.text, note.value,
-                              note.isStart ? "after" : "before");
+    say(intervalFormat, dayNames[first / minutesPerDay], from / 60, from % 60, to / 60, to % 60,
+        answer.errorlevel);
+    if (answer.range == 0) {
+        say("%s\n", reportLine.kind == sundial::range ? legendNoRange : legendField);
         return;
     }
-    char clock[] = "00:00";
-    clock[0] = char('0' + effective / 1000);
-    clock[1] = char('0' + effective / 100 % 10);
-    clock[3] = char('0' + effective / 10 % 10);
-    clock[4] = char('0' + effective % 10);
-    toolkit::outputPrintf(noClockTimeFormat, note.length, note.text, note.value,
-                          note.isStart ? startsAt : endsAt, clock);
+    say(answer.illegal ? illegalFormat : decidingRangeFormat, answer.range);
+    sayRange(answer.range, shownText);
+    say("\n");
 }
 
-void printNote(const Note& note, void* context) {
-    Warnings& warnings = *static_cast<Warnings*>(context);
-    if (!startWarning(warnings)) return;
-    switch (note.finding) {
-    case Finding::unknownDay:
-        toolkit::outputPrintf(unknownDayFormat, note.length, note.text);
-        printUnknownDayMinutes(warnings.range);
-        break;
-    case Finding::otherKeyword:
-        toolkit::outputPrintf(otherKeywordFormat, note.length, note.text,
-                              sundial::dayKeywordText(note.keyword), keywordMeanings[note.keyword]);
-        break;
-    case Finding::noClockTime: printNoClockTime(note); break;
-    case Finding::wraps:
-        toolkit::outputPrintf(wrapsFormat, note.length, note.text, note.value);
-        break;
-    case Finding::levelRaised:
-        toolkit::outputPrintf(levelRaisedFormat, note.length, note.text);
-        break;
-    case Finding::levelLowered:
-        toolkit::outputPrintf(levelLoweredFormat, note.length, note.text);
-        break;
-    case Finding::ignoredText: toolkit::outputPrintf(ignoredFormat, note.length, note.text); break;
+// The ranges that give a level, "range 1" or "ranges 2, 4 and 5".
+void sayRangesOf(int level) {
+    int count = 0;
+    for (int range = 1; range <= report.ranges; ++range)
+        if (minutesDecided(range) > 0 &&
+            sundial::exitCodeFor(sundial::readRange(textOf(range), std::int16_t(range)).level) ==
+                level)
+            ++count;
+    say(legendRangesFormat, count > 1 ? "s" : "");
+    int said = 0;
+    for (int range = 1; range <= report.ranges; ++range) {
+        if (minutesDecided(range) == 0 ||
+            sundial::exitCodeFor(sundial::readRange(textOf(range), std::int16_t(range)).level) !=
+                level)
+            continue;
+        ++said;
+        say(said == 1 ? "%d" : said == count ? " and %d" : ", %d", range);
     }
+    say("\n");
 }
 
-void printIdle(Warnings& warnings, Idle idle) {
-    const char* why = nullptr;
-    switch (idle) {
-    case Idle::decides:
-    case Idle::neverReached: return;  // its unknown day says so
-    case Idle::noDay: why = noDayText; break;
-    case Idle::noTime: why = noTimeText; break;
-    case Idle::shadowed: why = shadowedText; break;
+// "range 1: WK:0800-1700/3", "no range holds", as an answer's own words.
+void sayAnswer(const Answer& answer) {
+    if (answer.range == 0) {
+        say("%s", reportLine.kind == sundial::range ? legendNoRange : legendField);
+        return;
     }
-    if (startWarning(warnings)) toolkit::outputPrintf("%s", why);
+    say(answer.illegal ? illegalFormat : decidingRangeFormat, answer.range);
+    sayRange(answer.range, shownText);
 }
 
 }  // namespace
 
-// One pass over the week: the picture's marks and what each range decides.
-bool readWeek(const Line& line) {
-    // Field by field: a whole Week as a temporary would not fit DOS's stack.
-    week.line = line;
-    week.ranges = rangeCount(line);
-    if (week.ranges == 0 || week.ranges > rangeCapacity) return false;
-    for (int range = 0; range <= rangeCapacity; ++range) {
-        week.decided[range] = 0;
-        week.illegalUsed[range] = false;
+LineKind kindOf(int argc, char* const* argv) {
+    LineKind found{.kind = sundial::noKind};
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (!sundial::isSwitch(word) || (word[1] == 'L' && word[2] == '\0')) continue;
+        found.switches = true;
+        for (int kind = 1; kind < sundial::kindCount; ++kind)
+            if (word[1] == kindSwitchTexts[kind][1]) found.kind = kind;
     }
-    week.noneUsed = false;
-    week.mixedUsed = false;
-    for (int minute = 0; minute < minutesPerWeek; ++minute) {
-        const Answer answer = answerAt(week.line, minute);
-        week.decided[answer.range] += answer.range > 0 ? 1 : 0;
-        if (answer.illegal) week.illegalUsed[answer.range] = true;
-        if (answer.range == 0) week.noneUsed = true;
-        char& mark = week.marks[minute / minutesPerDay][minute % minutesPerDay / minutesPerQuarter];
-        const char now = markFor(answer);
-        if (minute % minutesPerQuarter == 0)
-            mark = now;
-        else if (mark != now)
-            mark = '*';
-        if (mark == '*') week.mixedUsed = true;
+    if (!found.switches) found.kind = sundial::range;
+    return found;
+}
+
+bool weekShows(int kind) {
+    return kind == sundial::range || kind == sundial::noKind || kind == sundial::quarterHour ||
+           kind == sundial::dayOfWeek || kind == sundial::hourOfDay ||
+           kind == sundial::minuteOfHour;
+}
+
+void readWeek(const Line& line, const toolkit::ZoneSettings& zone) {
+    report.zone = zone;
+    report.unreadable = nullptr;
+    report.now = noMinute;
+    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(report.nowSeconds, zone);
+    if (reading.read) {
+        const toolkit::TimeFields now = toolkit::breakDownLocal(report.nowSeconds, zone);
+        report.now = now.weekday * minutesPerDay + now.hours * minutesPerHour + now.minutes;
+    } else {
+        report.unreadable = reading.reason;
     }
-    return true;
+    readLine(line);
+}
+
+void readWeekAt(const Line& line, toolkit::CalendarSeconds now) {
+    report.zone = {};
+    report.unreadable = nullptr;
+    report.nowSeconds = now;
+    const toolkit::TimeFields fields = toolkit::breakDownLocal(now, report.zone);
+    report.now = fields.weekday * minutesPerDay + fields.hours * minutesPerHour + fields.minutes;
+    readLine(line);
+}
+
+char pictureMark(int day, int quarter) { return report.picture[day][quarter]; }
+
+// No range's 0 the first colour; the others in the order of their levels.
+int markColour(char mark) {
+    if (report.levelPresent[0] && report.marks[0] == mark) return 0;
+    int colour = 1;
+    for (int level = 1; level < levelCount; ++level) {
+        if (!report.levelPresent[level]) continue;
+        if (report.marks[level] == mark) return colour;
+        ++colour;
+    }
+    return -1;
+}
+
+void setWordSink(WordSink sink) { wordSink = sink; }
+
+void printAnswerAt(int minute) {
+    const Answer answer = answerFromEdges(minute);
+    say("%s ", dayNames[minute / minutesPerDay]);
+    sayClock(minute % minutesPerDay);
+    say(": sundial answers %d (", answer.errorlevel);
+    sayAnswer(answer);
+    say(")");
+}
+
+void printQuarter(int day, int quarter) {
+    const int first = day * minutesPerDay + quarter * minutesPerQuarter;
+    say("%s ", dayNames[day]);
+    sayClock(first % minutesPerDay);
+    say("-");
+    sayClock(first % minutesPerDay + minutesPerQuarter - 1);
+    say(":");
+    Answer previous;
+    for (int minute = first; minute < first + minutesPerQuarter; minute = nextEdge(minute)) {
+        const Answer answer = answerFromEdges(minute);
+        if (minute != first && answer == previous) continue;
+        if (minute != first) {
+            say(", from ");
+            sayClock(minute % minutesPerDay);
+        }
+        say(" errorlevel %d (", answer.errorlevel);
+        sayAnswer(answer);
+        say(")");
+        previous = answer;
+    }
+}
+
+int reviewLine(bool shown) {
+    Warnings warnings{.shown = shown};
+    reviewKind(warnings);
+    reviewSwitchWords(warnings);
+    if (reportLine.kind == sundial::range) {
+        for (int range = 1; range <= report.ranges; ++range) {
+            warnings.range = range;
+            warnings.headed = false;
+            reviewRange(warnings);
+        }
+    }
+    if (shown && warnings.count == 0) say("%s", noWarnings);
+    return warnings.count;
+}
+
+void printSummary(int warnings, int exitCode) {
+    say(summaryFormat, report.ranges, report.ranges == 1 ? "" : "s", warnings,
+        warnings == 1 ? "" : "s", exitCode);
+}
+
+void printReadings() {
+    if (report.ranges == 0 || reportLine.kind != sundial::range) return;
+    say("%s", readingsHeader);
+    for (int range = 1; range <= report.ranges; ++range) printReading(range);
 }
 
 void printPicture() {
-    toolkit::outputPrintf("%s", pictureHeader);
+    const int nowDay = report.now == noMinute ? noMinute : report.now / minutesPerDay;
+    const int nowHour = report.now == noMinute ? noMinute : report.now % minutesPerDay / 60;
+    say("%s     ", pictureHeader);
+    for (int day = 0; day < daysPerWeek; ++day)
+        say(day + 1 < daysPerWeek ? pictureDayFormat : " %s\n",
+            day == nowDay ? upperDayNames[day] : dayNames[day]);
     for (int hour = 0; hour < 24; ++hour) {
-        toolkit::outputPrintf("  %02d", hour);
+        say("%s %02d", hour == nowHour ? ">" : " ", hour);
         for (int day = 0; day < daysPerWeek; ++day)
-            toolkit::outputPrintf(" %.4s", week.marks[day] + std::ptrdiff_t(hour) * 4);
-        toolkit::outputPrintf("\n");
+            say(" %.4s", report.picture[day] + std::ptrdiff_t(hour) * 4);
+        say("\n");
     }
-    toolkit::outputPrintf("\n");
+    say("\n");
 }
 
 void printLegend() {
-    for (int range = 1; range <= week.ranges; ++range) {
-        if (week.decided[range] == 0 && !week.illegalUsed[range]) continue;
-        const char* text = rangeText(week.line, range);
-        if (week.illegalUsed[range]) {
-            toolkit::outputPrintf(illegalLegendFormat, range, textLength(text), text);
-            continue;
-        }
-        const sundial::RangeReading reading = sundial::readRange(text, std::int16_t(range));
-        const char mark[] = {markFor({.range = std::int16_t(range)}), '\0'};
-        toolkit::outputPrintf(rangeLegendFormat, mark, sundial::exitCodeFor(reading.level), range,
-                              textLength(text), text);
+    for (int level = 0; level < levelCount; ++level) {
+        if (!report.levelPresent[level] || report.marks[level] == sharedMark) continue;
+        const char mark[] = {report.marks[level], '\0'};
+        say(legendMarkFormat, mark, level);
+        if (reportLine.kind != sundial::range)
+            say("%s\n", legendField);
+        else if (level == 0)
+            say("%s\n", legendNoRange);
+        else
+            sayRangesOf(level);
     }
-    if (week.noneUsed) toolkit::outputPrintf("%s", noRangeLegend);
-    if (week.mixedUsed) toolkit::outputPrintf("%s", mixedLegend);
+    if (report.shared) {
+        say("%s", legendSharedStart);
+        bool first = true;
+        for (int level = 0; level < levelCount; ++level) {
+            if (!report.levelPresent[level] || report.marks[level] != sharedMark) continue;
+            say(first ? " %d" : ", %d", level);
+            first = false;
+        }
+        say("%s", legendSharedEnd);
+    }
+    for (int range = 1; range <= report.ranges; ++range)
+        if (illegalReached(range)) say(legendIllegalFormat, range);
+    if (report.mixed) say("%s", legendMixed);
+    if (report.now != noMinute)
+        say(legendNowFormat, upperDayNames[report.now / minutesPerDay],
+            report.now % minutesPerDay / 60, report.now % 60);
 }
 
 void printIntervals() {
-    toolkit::outputPrintf("%s", intervalsHeader);
+    say("%s", intervalsHeader);
     forEachInterval(printInterval);
 }
 
 void printList() { forEachInterval(printListLine); }
 
-// The number of warnings, each shown when shown is set.
-int reviewRanges(bool shown) {
-    Warnings warnings{.shown = shown};
-    for (int range = 1; range <= week.ranges; ++range) {
-        warnings.range = range;
-        const char* text = rangeText(week.line, range);
-        inspectRange(text, std::int16_t(range), printNote, &warnings);
-        printIdle(warnings, whyIdle(text, std::int16_t(range), week.decided[range]));
-    }
-    if (shown && warnings.count == 0) toolkit::outputPrintf("%s", noWarnings);
-    return warnings.count;
-}
-
-void printNow(const toolkit::ZoneSettings& zone) {
-    toolkit::CalendarSeconds seconds = 0;
-    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds, zone);
-    if (!reading.read) {
-        toolkit::outputPrintf(nowUnreadableFormat, reading.reason);
+void printNow() {
+    if (report.now == noMinute) {
+        if (report.unreadable != nullptr) say(nowUnreadableFormat, report.unreadable);
         return;
     }
-    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds, zone);
-    const int minute = now.weekday * minutesPerDay + now.hours * 60 + now.minutes;
-    const Answer answer = answerAt(week.line, minute);
-    toolkit::outputPrintf(nowFormat, dayNames[now.weekday], now.hours, now.minutes,
-                          answer.errorlevel);
+    const Answer answer = answerFromEdges(report.now);
+    say(nowFormat, dayNames[report.now / minutesPerDay], report.now % minutesPerDay / 60,
+        report.now % 60, answer.errorlevel);
     if (answer.illegal)
-        toolkit::outputPrintf("%s", nowIllegal);
+        say("%s", nowIllegal);
     else if (answer.range > 0)
-        toolkit::outputPrintf(nowRangeFormat, answer.range);
+        say(nowRangeFormat, answer.range);
     else
-        toolkit::outputPrintf("%s", nowNoRange);
-    for (int step = 1; step < minutesPerWeek; ++step) {
-        const int later = (minute + step) % minutesPerWeek;
-        const Answer next = answerAt(week.line, later);
-        if (next == answer) continue;
-        const int inDay = later % minutesPerDay;
-        toolkit::outputPrintf(untilFormat, dayNames[later / minutesPerDay], inDay / 60, inDay % 60,
-                              next.errorlevel);
-        return;
+        say("%s", reportLine.kind == sundial::range ? nowNoRange : legendField);
+    say("%s", nowEnd);
+    // The changes from now on, across the week's end, each with its date.
+    const toolkit::TimeFields today = toolkit::breakDownLocal(report.nowSeconds, report.zone);
+    const long secondsIntoDay = long(today.hours) * 3600 + long(today.minutes) * 60 + today.seconds;
+    Answer current = answer;
+    int minute = report.now;
+    int found = 0;
+    for (int step = 0; step < minutesPerWeek && found < nextChanges;) {
+        const int next = nextEdge(minute % minutesPerWeek);
+        const int advance = next == minutesPerWeek ? minutesPerWeek - minute % minutesPerWeek
+                                                   : next - minute % minutesPerWeek;
+        step += advance;
+        minute += advance;
+        if (step >= minutesPerWeek) break;
+        // What a script sees: another range of the same errorlevel is no change.
+        const Answer later = answerFromEdges(minute % minutesPerWeek);
+        if (later.errorlevel == current.errorlevel) continue;
+        current = later;
+        if (found++ == 0) say("%s", nextHeader);
+        const int days = (minute / minutesPerDay) - (report.now / minutesPerDay);
+        // Noon of that day, clear of any daylight change.
+        const std::uint32_t noon = std::uint32_t(report.nowSeconds) -
+                                   std::uint32_t(secondsIntoDay) + 12U * 3600U +
+                                   std::uint32_t(days) * 86400U;
+        const toolkit::TimeFields date =
+            toolkit::breakDownLocal(toolkit::CalendarSeconds(noon), report.zone);
+        const int inDay = minute % minutesPerDay;
+        say(nextFormat, dayNames[(minute / minutesPerDay) % daysPerWeek], date.month + 1,
+            date.dayOfMonth, date.yearsSince1900 + 1900, inDay / 60, inDay % 60, later.errorlevel);
     }
-    toolkit::outputPrintf("%s", allWeek);
+    if (found == 0) say("%s", allWeek);
 }
 
 }  // namespace sunweek

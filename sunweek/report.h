@@ -1,7 +1,8 @@
-// sunweek's report of a line of range windows, printed to standard output:
-// the week as a picture and its legend, the intervals in words or as the
-// list for scripts, the warnings and the answer now. The program and the
-// week page print it from the same code.
+// sunweek's report of a line, printed to standard output through the
+// report's writer: a summary, each range in plain words, the week as a
+// picture of answers and its legend, the intervals in words or as the list
+// for scripts, the warnings, the answer now and its next changes. The
+// program and the week page print it from the same code.
 #pragma once
 
 #include "calendar.h"
@@ -9,15 +10,46 @@
 
 namespace sunweek {
 
-// Ranges a line may hold: a DOS command line holds fewer.
-constexpr int rangeCapacity = 128;
+// How sundial reads a line as a whole: the kind of answer it gives, and
+// whether the line holds switches at all.
+struct LineKind {
+    int kind = sundial::range;
+    bool switches = false;
+};
+// The kind of a line whose arguments are already upper-cased: range mode
+// for ranges alone, else the last kind switch, as sundial takes it.
+LineKind kindOf(int argc, char* const* argv);
+// Whether sundial's answer with that kind depends on the minute of the
+// week alone, so that a week can show it.
+bool weekShows(int kind);
 
-// Reads the line at every minute of the week for the printing below;
-// false, with nothing to print, when it holds no range or more than
-// rangeCapacity.
-bool readWeek(const Line& line);
+// Reads the line for the printing below, and the clock for "now" in the
+// zone given; the week page passes the browser's wall clock instead, as
+// seconds in a zone of no offset.
+void readWeek(const Line& line, const toolkit::ZoneSettings& zone);
+void readWeekAt(const Line& line, toolkit::CalendarSeconds now);
 
-// The marks of the week, a quarter hour each, a line an hour.
+// For the week page: the mark of a quarter hour of the picture, and the
+// colour of a mark: its place in the legend, where each errorlevel present
+// has its own (-1 for the marks of no errorlevel: *, !).
+char pictureMark(int day, int quarter);
+int markColour(char mark);
+// The words each warning is about, as each warning is given.
+using WordSink = void (*)(const char* text, int length);
+void setWordSink(WordSink sink);
+// What sundial answers at a minute, in words, and what a quarter hour
+// holds.
+void printAnswerAt(int minute);
+void printQuarter(int day, int quarter);
+
+// The number of warnings; each printed when shown is set, and "No
+// warnings." when there is none.
+int reviewLine(bool shown);
+// The summary of the line: its ranges, warnings and exit code.
+void printSummary(int warnings, int exitCode);
+// Each range in plain words, and the minutes it really decides.
+void printReadings();
+// The answers of the week, a mark a quarter hour, a line an hour.
 void printPicture();
 // What each mark of the picture stands for.
 void printLegend();
@@ -25,10 +57,7 @@ void printLegend();
 void printIntervals();
 // Every interval as a tab-separated line.
 void printList();
-// The number of warnings; each printed when shown is set, and "No
-// warnings." when there is none.
-int reviewRanges(bool shown);
-// The answer now and when it next changes, or why the clock gives none.
-void printNow(const toolkit::ZoneSettings& zone);
+// The answer now and its next changes, or why the clock gives none.
+void printNow();
 
 }  // namespace sunweek

@@ -1,6 +1,8 @@
 #include "week.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "calendar.h"
 #include "characters.h"
@@ -54,55 +56,63 @@ bool looksLike(const char* word, int length, int keyword) {
     return looks;
 }
 
-// Where readNumber stops: past white space, a sign and the digits.
-const char* pastNumber(const char* text) {
-    while (toolkit::isWhiteSpace(*text)) ++text;
-    if (*text == '+' || *text == '-') ++text;
-    while (toolkit::isDigit(*text)) ++text;
-    return text;
-}
-
 struct Reporter {
     void (*report)(const Note&, void*) = nullptr;
     void* context = nullptr;
     void operator()(const Note& note) const { report(note, context); }
 };
 
+int lengthOf(const char* from, const char* to) { return int(to - from); }
+
 void inspectDays(const char* text, const Reporter& report) {
     while (!sundial::endsDays(*text)) {
-        const int keyword = sundial::dayKeywordAt(text);
-        const char* end = text;
-        while (!sundial::endsDayWord(*end)) ++end;
-        const int length = int(end - text);
-        if (keyword == sundial::noKeyword) {
+        const sundial::DayWord word = sundial::dayWordAt(text);
+        const int length = lengthOf(text, word.end);
+        if (word.keyword == sundial::noKeyword) {
             report({.finding = Finding::unknownDay, .text = text, .length = length});
             return;
         }
-        if (!looksLike(text, length, keyword))
+        if (!looksLike(text, length, word.keyword))
             report({.finding = Finding::otherKeyword,
                     .text = text,
                     .length = length,
-                    .keyword = keyword});
-        text = *end == '#' ? end + 1 : end;
+                    .keyword = word.keyword});
+        text = word.next;
     }
 }
 
-// A time of day is hours × 100 + minutes, from 0000 to 2400.
-void inspectTime(const char* text, bool isStart, const Reporter& report) {
-    const int length = int(pastNumber(text) - text);
+bool isClockTime(std::int16_t value) {
+    return value >= 0 && value <= lastClockTime && value % 100 < minutesPerHour;
+}
+
+// A time of day is hours × 100 + minutes, from 0000 to 2400; a colon
+// right after the number ends it.
+void inspectTime(const char* text, const char* end, const char* next, bool isStart,
+                 const Reporter& report) {
+    const int length = lengthOf(text, end);
     const std::int16_t value = toolkit::readNumber(text);
+    if (*end == ':' && end != text) {
+        report({.finding = Finding::colonTime,
+                .text = text,
+                .length = lengthOf(text, next),
+                .value = value,
+                .isStart = isStart});
+        return;
+    }
     if (!toolkit::fitsSixteenBits(text))
         report({.finding = Finding::wraps, .text = text, .length = length, .value = value});
-    else if (value < 0 || value > lastClockTime || value % 100 >= minutesPerHour)
+    else if (!isClockTime(value))
         report({.finding = Finding::noClockTime,
                 .text = text,
                 .length = length,
                 .value = value,
                 .isStart = isStart});
+    if (next > end)
+        report({.finding = Finding::ignoredText, .text = end, .length = lengthOf(end, next)});
 }
 
-void inspectLevel(const char* text, const Reporter& report) {
-    const int length = int(pastNumber(text) - text);
+void inspectLevel(const char* text, const char* end, const Reporter& report) {
+    const int length = lengthOf(text, end);
     const std::int16_t value = toolkit::readNumber(text);
     if (!toolkit::fitsSixteenBits(text))
         report({.finding = Finding::wraps, .text = text, .length = length, .value = value});
@@ -110,29 +120,221 @@ void inspectLevel(const char* text, const Reporter& report) {
         report({.finding = Finding::levelRaised, .text = text, .length = length, .value = value});
     if (value > sundial::highestLevel)
         report({.finding = Finding::levelLowered, .text = text, .length = length, .value = value});
+    if (value == sundial::highestLevel)
+        report({.finding = Finding::levelIsError, .text = text, .length = length, .value = value});
+    const char* rest = end + std::strlen(end);
+    if (rest > end)
+        report({.finding = Finding::ignoredText, .text = end, .length = lengthOf(end, rest)});
 }
 
-// The text from a number's end up to where the reading looks next.
-void inspectIgnored(const char* from, const char* to, const Reporter& report) {
-    if (to > from)
-        report({.finding = Finding::ignoredText, .text = from, .length = int(to - from)});
+bool hasDigit(const char* from, const char* to) {
+    for (; from < to; ++from)
+        if (toolkit::isDigit(*from)) return true;
+    return false;
+}
+
+// The end as sundial finds it: the first - after the days, which may be a
+// start's sign or the days' own end (M-F), and which may have no digit.
+void inspectEnd(const sundial::RangeReading& reading, const Reporter& report) {
+    const char* text = reading.endText;
+    const char* next = sundial::advanceTo(text, "/");
+    const bool startsMinus = reading.startText != nullptr && text - 1 < reading.startEnd;
+    if (startsMinus) {
+        report({.finding = Finding::minusAsEnd,
+                .text = reading.startText,
+                .length = lengthOf(reading.startText, reading.startEnd),
+                .value = reading.end});
+    } else if (reading.startText == nullptr && sundial::dayKeywordAt(text) != sundial::noKeyword) {
+        report({.finding = Finding::dayAsEnd,
+                .text = text,
+                .length = lengthOf(text, sundial::advanceTo(text, ":/"))});
+        return;
+    } else if (!hasDigit(text, reading.endEnd)) {
+        report({.finding = Finding::emptyEnd, .text = text, .length = lengthOf(text, next)});
+    }
+    inspectTime(text, reading.endEnd, next, false, report);
+}
+
+void inspectWindow(const char* range, const sundial::RangeReading& reading,
+                   const Reporter& report) {
+    if (reading.startText != nullptr)
+        inspectTime(reading.startText, reading.startEnd,
+                    sundial::advanceTo(reading.startText, "-/"), true, report);
+    if (reading.endText != nullptr) inspectEnd(reading, report);
+    const bool endWritten =
+        reading.endText != nullptr && hasDigit(reading.endText, reading.endEnd) &&
+        !(reading.startText != nullptr && reading.endText - 1 < reading.startEnd);
+    if (endWritten && isClockTime(reading.start) && isClockTime(reading.end) &&
+        reading.start < lastClockTime && reading.start > reading.end)
+        report({.finding = Finding::acrossMidnight,
+                .text = range,
+                .length = int(std::strlen(range)),
+                .value = reading.start});
+    if (reading.levelText != nullptr) inspectLevel(reading.levelText, reading.levelEnd, report);
+}
+
+toolkit::TimeFields timeOf(int minute) {
+    const int inDay = minute % minutesPerDay;
+    return {.minutes = std::int16_t(inDay % minutesPerHour),
+            .hours = std::int16_t(inDay / minutesPerHour),
+            .weekday = std::int16_t(minute / minutesPerDay)};
+}
+
+Answer illegalAnswer(int range) {
+    return {.errorlevel = std::uint8_t(toolkit::noAnswerExitCode),
+            .range = std::int16_t(range),
+            .illegal = true};
+}
+
+// sundial's answer of another kind; with none it shows its help screen.
+Answer fieldAnswer(int kind, int minute) {
+    if (kind == sundial::noKind) return {.errorlevel = std::uint8_t(toolkit::noAnswerExitCode)};
+    return {.errorlevel =
+                std::uint8_t(sundial::exitCodeFor(sundial::fieldResult(kind, timeOf(minute))))};
 }
 
 }  // namespace
 
 Answer answerAt(const Line& line, int minute) {
-    if (line.answers != nullptr) return line.answers[minute];
-    const int inDay = minute % minutesPerDay;
-    const toolkit::TimeFields now{.minutes = std::int16_t(inDay % minutesPerHour),
-                                  .hours = std::int16_t(inDay / minutesPerHour),
-                                  .weekday = std::int16_t(minute / minutesPerDay)};
-    const sundial::RangeOutcome outcome = sundial::evaluateRanges(line.argc, line.argv, now);
-    if (outcome.illegalDay != nullptr)
-        return {.errorlevel = std::uint8_t(toolkit::noAnswerExitCode),
-                .range = outcome.ordinal,
-                .illegal = true};
+    if (line.kind != sundial::range) return fieldAnswer(line.kind, minute);
+    const sundial::RangeOutcome outcome =
+        sundial::evaluateRanges(line.argc, line.argv, timeOf(minute));
+    if (outcome.illegalDay != nullptr) return illegalAnswer(outcome.ordinal);
     return {.errorlevel = std::uint8_t(sundial::exitCodeFor(outcome.level)),
             .range = outcome.ordinal};
+}
+
+namespace {
+
+constexpr int edgeWordBits = 32;
+
+// The stretches whose answers are kept: every one of a week but on DOS,
+// where memory is short and the answers are worked out each time
+// (sunweek/CMakeLists.txt).
+#ifndef SUNWEEK_KEPT_STRETCHES
+#define SUNWEEK_KEPT_STRETCHES minutesPerWeek
+#endif
+constexpr int keptStretches = SUNWEEK_KEPT_STRETCHES;
+
+// Apart from the rest, whose zeros need no room in a DOS program's image.
+Line edgesLine;
+
+struct Edges {
+    int kept = 0;
+    sundial::RangeReading readings[keptReadings];
+    // Bit m: the answer can change at minute m of the week.
+    std::uint32_t at[minutesPerWeek / edgeWordBits + 1] = {};
+    int answered = 0;
+    Answer answers[keptStretches > 0 ? keptStretches : 1];
+};
+Edges edges;
+
+void markEdge(int minute) {
+    if (minute < minutesPerWeek)
+        edges.at[minute / edgeWordBits] |= std::uint32_t(1) << unsigned(minute % edgeWordBits);
+}
+
+int minuteOfClock(int clock) { return clock / 100 * minutesPerHour + clock % 100; }
+
+// A window holds from its first to its last minute of each of its days.
+void markWindowEdges(const sundial::RangeReading& reading) {
+    const int first = effectiveTime(reading.start, true);
+    const int last = effectiveTime(reading.end, false);
+    if (first < 0 || last < first) return;
+    for (int day = 0; day < daysPerWeek; ++day) {
+        if (!reading.days[day]) continue;
+        markEdge(day * minutesPerDay + minuteOfClock(first));
+        markEdge(day * minutesPerDay + minuteOfClock(last) + 1);
+    }
+}
+
+// The answers of the other kinds change at each of their units.
+int unitOf(int kind) {
+    switch (kind) {
+    case sundial::quarterHour: return 15;
+    case sundial::hourOfDay: return minutesPerHour;
+    case sundial::minuteOfHour: return 1;
+    default: return minutesPerDay;
+    }
+}
+
+void readWindows(const Line& line) {
+    std::int16_t ordinal = 0;
+    for (int i = 1; i < line.argc; ++i) {
+        if (sundial::isSwitch(line.argv[i])) continue;
+        ++ordinal;
+        const sundial::RangeReading reading = sundial::readRange(line.argv[i], ordinal);
+        if (edges.kept < keptReadings) edges.readings[edges.kept++] = reading;
+        // Nothing after an unknown day is ever read.
+        if (reading.illegalDay != nullptr) return;
+        markWindowEdges(reading);
+    }
+}
+
+}  // namespace
+
+void readEdges(const Line& line) {
+    edgesLine = line;
+    edges.kept = 0;
+    std::fill(std::begin(edges.at), std::end(edges.at), 0U);
+    const int unit = line.kind == sundial::range ? minutesPerDay : unitOf(line.kind);
+    for (int minute = 0; minute < minutesPerWeek; minute += unit) markEdge(minute);
+    edges.answered = 0;
+    if (line.kind == sundial::range) readWindows(line);
+    Stretch stretch;
+    while (edges.answered < keptStretches && nextStretch(stretch))
+        edges.answers[edges.answered++] = stretch.answer;
+}
+
+// What sundial's evaluateRanges answers for one range at now, or no range
+// when it does not hold there and the reading goes on.
+Answer rangeAnswer(const sundial::RangeReading& reading, int ordinal,
+                   const toolkit::TimeFields& now) {
+    if (reading.illegalDay != nullptr) return illegalAnswer(ordinal);
+    if (!sundial::holds(reading, now)) return {};
+    return {.errorlevel = std::uint8_t(sundial::exitCodeFor(reading.level)),
+            .range = std::int16_t(ordinal)};
+}
+
+// As sundial's evaluateRanges: the kept readings first, then those of the
+// ranges after them, read from their text.
+Answer answerFromEdges(int minute) {
+    const Line& line = edgesLine;
+    if (line.kind != sundial::range) return fieldAnswer(line.kind, minute);
+    const toolkit::TimeFields now = timeOf(minute);
+    for (int k = 0; k < edges.kept; ++k) {
+        const Answer answer = rangeAnswer(edges.readings[k], k + 1, now);
+        if (answer.range != 0) return answer;
+    }
+    if (edges.kept < keptReadings) return {};  // the line read to its end
+    int ordinal = 0;
+    for (int i = 1; i < line.argc; ++i) {
+        if (sundial::isSwitch(line.argv[i]) || ++ordinal <= edges.kept) continue;
+        const Answer answer =
+            rangeAnswer(sundial::readRange(line.argv[i], std::int16_t(ordinal)), ordinal, now);
+        if (answer.range != 0) return answer;
+    }
+    return {};
+}
+
+bool nextStretch(Stretch& stretch) {
+    const int first = stretch.last + 1;
+    if (first >= minutesPerWeek) return false;
+    ++stretch.index;
+    stretch.first = first;
+    stretch.last = nextEdge(first) - 1;
+    stretch.answer =
+        stretch.index < edges.answered ? edges.answers[stretch.index] : answerFromEdges(first);
+    return true;
+}
+
+int nextEdge(int minute) {
+    for (int next = minute + 1; next < minutesPerWeek;) {
+        const std::uint32_t word = edges.at[next / edgeWordBits] >> unsigned(next % edgeWordBits);
+        if (word != 0) return next + __builtin_ctz(word);
+        next = (next / edgeWordBits + 1) * edgeWordBits;
+    }
+    return minutesPerWeek;
 }
 
 int rangeCount(const Line& line) {
@@ -153,22 +355,7 @@ void inspectRange(const char* range, std::int16_t ordinal, void (*report)(const 
     const Reporter reporter{.report = report, .context = context};
     inspectDays(range, reporter);
     const sundial::RangeReading reading = sundial::readRange(range, ordinal);
-    if (reading.daysEnd == nullptr) return;
-    if (reading.startText != nullptr) {
-        inspectTime(reading.startText, true, reporter);
-        inspectIgnored(pastNumber(reading.startText), sundial::advanceTo(reading.startText, "-/"),
-                       reporter);
-    }
-    if (reading.endText != nullptr) {
-        inspectTime(reading.endText, false, reporter);
-        inspectIgnored(pastNumber(reading.endText), sundial::advanceTo(reading.endText, "/"),
-                       reporter);
-    }
-    if (reading.levelText != nullptr) {
-        inspectLevel(reading.levelText, reporter);
-        const char* end = pastNumber(reading.levelText);
-        inspectIgnored(end, end + std::strlen(end), reporter);
-    }
+    if (reading.daysEnd != nullptr) inspectWindow(range, reading, reporter);
 }
 
 // Whether some clock time lies from start to end, both included.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "check.h"
+
 namespace sunweek {
 
 constexpr int minutesPerDay = 24 * 60;
@@ -24,16 +26,49 @@ constexpr bool operator==(const Answer& a, const Answer& b) {
     return a.errorlevel == b.errorlevel && a.range == b.range && a.illegal == b.illegal;
 }
 
-// The arguments as sundial has them, already upper-cased; and, where
-// memory allows (the week page), the answers of every minute as answerAt
-// gave them without it, so that each later reading of the week is a look-up.
+// The arguments as sundial has them, already upper-cased, and the kind of
+// answer that sundial gives with them: range mode unless a later kind
+// switch names another kind whose answer depends on the minute of the week
+// alone (/T, /W, /H, /:).
 struct Line {
     int argc = 0;
     char* const* argv = nullptr;
-    const Answer* answers = nullptr;  // minutesPerWeek of them
+    int kind = sundial::range;
 };
 
+// What sundial answers at one minute, read minute by minute with sundial's
+// own code from the arguments: the reference of the week's reading below.
 Answer answerAt(const Line& line, int minute);
+
+// The week read at the speed of its edges: each range's window read once,
+// as sundial reads it, and the minutes at which some window can start or
+// end found from them; between two such minutes the answer cannot change.
+// The readings of the first keptReadings ranges are kept; later ones are
+// read from their text when needed, so that a line may hold any number.
+// DOS, whose memory is short, keeps fewer (sunweek/CMakeLists.txt).
+#ifndef SUNWEEK_KEPT_READINGS
+#define SUNWEEK_KEPT_READINGS 256
+#endif
+constexpr int keptReadings = SUNWEEK_KEPT_READINGS;
+void readEdges(const Line& line);
+// What sundial answers at a minute, from the kept readings: the same as
+// answerAt for the line last read.
+Answer answerFromEdges(int minute);
+// The first minute after this one at which the answer can change, or
+// minutesPerWeek.
+int nextEdge(int minute);
+
+// A stretch of minutes between two edges, with its one answer.
+struct Stretch {
+    int index = -1;  // from 0, in the order of the week
+    int first = 0;
+    int last = -1;
+    Answer answer;
+};
+// Moves to the stretch after the one given, the first for a Stretch{};
+// false past the week's end. Where memory allows, the answers of the
+// stretches are kept when readEdges reads the line.
+bool nextStretch(Stretch& stretch);
 
 // The range arguments: every one after the program path that is no switch.
 int rangeCount(const Line& line);
@@ -42,13 +77,19 @@ const char* rangeText(const Line& line, int ordinal);
 
 // What a reader of one range would otherwise miss, from how sundial reads it.
 enum class Finding {
-    unknownDay,    // text: the word sundial cannot read
-    otherKeyword,  // text: the word; keyword: the keyword it is read as
-    noClockTime,   // text: the number's text; value: as read
-    wraps,         // text: the number's text; value: its low 16 bits
-    levelRaised,   // text: the level as written, read as 1; value: its low 16 bits
-    levelLowered,  // text: the level as written, read as 255; value: its low 16 bits
-    ignoredText,   // text: the ignored text, length: its length
+    unknownDay,      // text: the word sundial cannot read
+    otherKeyword,    // text: the word; keyword: the keyword it is read as
+    noClockTime,     // text: the number's text; value: as read
+    wraps,           // text: the number's text; value: its low 16 bits
+    levelRaised,     // text: the level as written, read as 1
+    levelLowered,    // text: the level as written, over 255, read as 255
+    levelIsError,    // text: a level of 255 as written
+    ignoredText,     // text: the ignored text
+    colonTime,       // text: the time with its colon; value: as read
+    dayAsEnd,        // text: the day word after the days' end, read as the end
+    minusAsEnd,      // text: the start from its minus, whose minus begins the end
+    emptyEnd,        // text: the end after its -, with no digit
+    acrossMidnight,  // text: the range; its start lies after its end
 };
 
 struct Note {
@@ -57,7 +98,7 @@ struct Note {
     int length = 0;
     int keyword = 0;
     std::int16_t value = 0;
-    bool isStart = false;  // noClockTime: a start, else an end
+    bool isStart = false;  // noClockTime, colonTime: a start, else an end
 };
 
 // The clock time (hours × 100 + minutes) at which a window starts or ends

@@ -1,7 +1,9 @@
 // The week page's module: sunweek's own reading and report of a line,
 // called by the page's script (week.js) each time the line changes. The
-// script writes the line into lineText and calls readLine; the texts come
-// back through outputText, as the program would print them.
+// script writes the line as typed into lineText and calls readLine, which
+// splits and unquotes it as the chosen shell would; everything the page
+// shows comes back from here, the texts through outputText as the program
+// would print them.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,107 +13,197 @@
 #include "report.h"
 #include "web_output.h"
 #include "week.h"
+#include "writer.h"
 
 #define PAGE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
 namespace {
 
-constexpr std::size_t lineCapacity = 4096;
+// As long a line as one types or pastes.
+constexpr std::size_t lineCapacity = 65536;
 // Every argument is one character and a blank at least.
 constexpr int argumentCapacity = int(lineCapacity / 2) + 2;
+constexpr int quartersPerDay = 96;
+constexpr int cellCount = sunweek::daysPerWeek * quartersPerDay;
+constexpr int spanCapacity = 256;
+
+// How the line reaches sundial: split and unquoted by a POSIX shell, by
+// cmd and the C runtime, or by COMMAND.COM, which hands the words as
+// typed.
+enum Shell : int { posixShell = 0, cmdShell = 1, commandCom = 2 };
 
 struct PageLine {
-    char text[lineCapacity + 1] = {};
+    char typed[lineCapacity + 1] = {};
+    char words[lineCapacity + 1] = {};
+    // The typed byte each byte of words came from.
+    std::uint32_t origin[lineCapacity + 1] = {};
     char* arguments[argumentCapacity + 1] = {};
     int count = 0;
-    // The week read once with sundial's code; every later reading looks
-    // its answers up.
-    sunweek::Answer answers[sunweek::minutesPerWeek] = {};
-    std::uint32_t packed[sunweek::minutesPerWeek] = {};
-    bool read = false;
+    std::uint32_t cells[cellCount] = {};
+    std::uint32_t spans[2 * spanCapacity] = {};
+    int spanCount = 0;
 };
 PageLine line;
 char programName[] = "sunweek";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Splits the text in place at blanks, as a shell splits a plain line.
-void splitLine() {
-    line.text[lineCapacity] = '\0';
+struct Splitter {
+    std::size_t read = 0;
+    std::size_t written = 0;
+};
+
+void keep(Splitter& at, std::size_t from) {
+    line.origin[at.written] = std::uint32_t(from);
+    line.words[at.written++] = line.typed[from];
+}
+
+// One word from at.read, as the shell hands it; false at the line's end.
+bool nextWord(Splitter& at, Shell shell) {
+    while (isBlank(line.typed[at.read])) ++at.read;
+    if (line.typed[at.read] == '\0') return false;
+    line.arguments[line.count++] = line.words + at.written;
+    char quote = '\0';
+    for (char c; (c = line.typed[at.read]) != '\0'; ++at.read) {
+        if (quote == '\0' && isBlank(c)) break;
+        const char next = line.typed[at.read + 1];
+        const bool escapes = next != '\0' && ((shell == posixShell && quote != '\'' && c == '\\') ||
+                                              (shell == cmdShell && quote == '\0' && c == '^'));
+        const bool quotes = shell != commandCom &&
+                            (c == '"' || (c == '\'' && shell == posixShell)) &&
+                            (quote == '\0' || quote == c);
+        if (escapes) {
+            // Within "..." a POSIX shell takes a backslash before these alone.
+            if (quote == '"' && next != '"' && next != '\\' && next != '$' && next != '`')
+                keep(at, at.read);
+            keep(at, ++at.read);
+        } else if (quotes) {
+            quote = quote == '\0' ? c : '\0';
+        } else {
+            keep(at, at.read);
+        }
+    }
+    line.origin[at.written] = std::uint32_t(at.read);
+    line.words[at.written++] = '\0';
+    return true;
+}
+
+void splitLine(Shell shell) {
+    line.typed[lineCapacity] = '\0';
     line.count = 0;
     line.arguments[line.count++] = programName;
-    for (char* p = line.text; *p != '\0';) {
-        while (isBlank(*p)) *p++ = '\0';
-        if (*p == '\0') break;
-        line.arguments[line.count++] = p;
-        while (*p != '\0' && !isBlank(*p)) ++p;
+    Splitter at;
+    while (line.count < argumentCapacity && nextWord(at, shell)) {
     }
     line.arguments[line.count] = nullptr;
 }
 
 sunweek::Line weekLine() {
-    return {
-        .argc = line.count, .argv = line.arguments, .answers = line.read ? line.answers : nullptr};
+    return {.argc = line.count,
+            .argv = line.arguments,
+            .kind = sunweek::kindOf(line.count, line.arguments).kind};
 }
 
-// Packs one answer for the script: errorlevel, range, illegal.
-std::uint32_t packed(const sunweek::Answer& answer) {
-    return answer.errorlevel | std::uint32_t(std::uint16_t(answer.range)) << 8U |
-           (answer.illegal ? 1U : 0U) << 24U;
+// Each quarter hour for the script: errorlevel in bits 0-7, the mark in
+// bits 8-15, 1 in bit 16 where it holds more than one answer and in bit 17
+// where sundial ends with its illegal-day message, the mark's colour in
+// bits 24-31 (255 for none).
+void packCells() {
+    for (int day = 0; day < sunweek::daysPerWeek; ++day)
+        for (int quarter = 0; quarter < quartersPerDay; ++quarter) {
+            const char mark = sunweek::pictureMark(day, quarter);
+            const sunweek::Answer answer =
+                sunweek::answerFromEdges(day * sunweek::minutesPerDay + quarter * 15);
+            const int colour = sunweek::markColour(mark);
+            line.cells[day * quartersPerDay + quarter] =
+                answer.errorlevel | std::uint32_t(std::uint8_t(mark)) << 8U |
+                (mark == '*' ? 1U : 0U) << 16U | (mark == '!' ? 1U : 0U) << 17U |
+                std::uint32_t(std::uint8_t(colour < 0 ? 255 : colour)) << 24U;
+        }
 }
 
-// With line.read false, so that answerAt reads the line itself.
-void readAnswers() {
-    for (int minute = 0; minute < sunweek::minutesPerWeek; ++minute) {
-        line.answers[minute] = sunweek::answerAt(weekLine(), minute);
-        line.packed[minute] = packed(line.answers[minute]);
-    }
-    line.read = true;
+// The words of the warnings, as places in the typed line.
+void takeWord(const char* text, int length) {
+    if (line.spanCount >= spanCapacity || length <= 0) return;
+    const std::size_t first = std::size_t(text - line.words);
+    if (first >= lineCapacity) return;  // the program's own name
+    line.spans[2 * line.spanCount] = line.origin[first];
+    line.spans[2 * line.spanCount + 1] = line.origin[first + std::size_t(length) - 1] + 1;
+    ++line.spanCount;
 }
 
 }  // namespace
 
-PAGE_EXPORT(lineText) char* lineText() { return line.text; }
+PAGE_EXPORT(lineText) char* lineText() { return line.typed; }
 PAGE_EXPORT(lineCapacity) std::size_t pageLineCapacity() { return lineCapacity; }
 
-// The number of ranges of the line written into lineText, which it reads
-// as sundial does: upper-cased, switches skipped. 0 when it holds none,
-// -1 when it holds more than the report reads.
-PAGE_EXPORT(readLine) int readLine() {
-    line.read = false;  // the answers are the line before's
-    splitLine();
+// Reads the line written into lineText as the shell given hands it to
+// sundial, with now the browser's wall clock as seconds in a zone of no
+// offset; the number of its ranges, 0 when it holds none.
+PAGE_EXPORT(readLine) int readLine(int shell, std::int32_t now) {
+    splitLine(Shell(shell));
     sundial::scanArguments(line.count, line.arguments);
-    const int ranges = sunweek::rangeCount(weekLine());
+    const sunweek::Line read = weekLine();
+    const int ranges = sunweek::rangeCount(read);
     if (ranges == 0) return 0;
-    if (ranges > sunweek::rangeCapacity) return -1;
-    readAnswers();
-    return sunweek::readWeek(weekLine()) ? ranges : 0;
+    const bool shown = sunweek::weekShows(read.kind);
+    sunweek::readWeekAt(shown ? read : sunweek::Line{.argc = read.argc, .argv = read.argv},
+                        toolkit::CalendarSeconds(now));
+    packCells();
+    return ranges;
 }
 
-// The answers of the line read, a minute of the week each from Sunday
-// 00:00: errorlevel in bits 0-7, the deciding range in bits 8-23, 1 in bit
-// 24 where sundial ends with its illegal-day message.
-PAGE_EXPORT(weekAnswers) const std::uint32_t* weekAnswers() { return line.packed; }
+// Whether the line's answer depends on the minute of the week alone, so
+// that the week shows it.
+PAGE_EXPORT(weekShown) bool weekShown() { return sunweek::weekShows(weekLine().kind); }
+PAGE_EXPORT(cells) const std::uint32_t* cells() { return line.cells; }
+PAGE_EXPORT(cellCount) int cellsOfTheWeek() { return cellCount; }
 
-// The range with that ordinal as read, upper-cased, and its errorlevel.
-PAGE_EXPORT(rangeText) const char* rangeText(int ordinal) {
-    return sunweek::rangeText(weekLine(), ordinal);
-}
-PAGE_EXPORT(rangeLevel) int rangeLevel(int ordinal) {
-    const sundial::RangeReading reading =
-        sundial::readRange(sunweek::rangeText(weekLine(), ordinal), std::int16_t(ordinal));
-    return sundial::exitCodeFor(reading.level);
-}
+// The colour of a mark of the legend (-1 for none).
+PAGE_EXPORT(markColour) int markColour(int mark) { return sunweek::markColour(char(mark)); }
 
 // Each writes one part of the report into the output text, in place of
-// what it held; writeWarnings returns their number.
+// what it held.
 PAGE_EXPORT(writeList) void writeList() {
     toolkit::web::clearOutput();
-    sunweek::printList();
+    if (sunweek::weekShows(weekLine().kind)) sunweek::printList();
 }
+// The number of warnings; the places of their words in spans.
 PAGE_EXPORT(writeWarnings) int writeWarnings() {
     toolkit::web::clearOutput();
-    return sunweek::reviewRanges(true);
+    line.spanCount = 0;
+    sunweek::setWordSink(takeWord);
+    const int warnings = sunweek::reviewLine(true);
+    sunweek::setWordSink(nullptr);
+    return warnings;
+}
+PAGE_EXPORT(spans) const std::uint32_t* spans() { return line.spans; }
+PAGE_EXPORT(spanCount) int spanCount() { return line.spanCount; }
+PAGE_EXPORT(writeSummary) void writeSummary(int warnings) {
+    toolkit::web::clearOutput();
+    sunweek::printSummary(warnings, warnings > 0 ? 1 : 0);
+}
+PAGE_EXPORT(writeReadings) void writeReadings() {
+    toolkit::web::clearOutput();
+    sunweek::printReadings();
+}
+PAGE_EXPORT(writeLegend) void writeLegend() {
+    toolkit::web::clearOutput();
+    if (sunweek::weekShows(weekLine().kind)) sunweek::printLegend();
+}
+PAGE_EXPORT(writeNow) void writeNow() {
+    toolkit::web::clearOutput();
+    if (sunweek::weekShows(weekLine().kind)) sunweek::printNow();
+}
+PAGE_EXPORT(writeAnswerAt) void writeAnswerAt(int minute) {
+    toolkit::web::clearOutput();
+    sunweek::printAnswerAt(minute);
+    sunweek::endLine();
+}
+PAGE_EXPORT(writeQuarter) void writeQuarter(int day, int quarter) {
+    toolkit::web::clearOutput();
+    sunweek::printQuarter(day, quarter);
+    sunweek::endLine();
 }
 
 PAGE_EXPORT(outputText) const char* outputText() { return toolkit::web::outputText(); }

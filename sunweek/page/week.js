@@ -1,174 +1,183 @@
 // The week page: hands the line to the module (module.cpp), which reads it
-// with sundial's own code, and shows what it answers. Redrawn as one types.
+// with sundial's own code and works out everything shown; this script only
+// draws what it hands back. Redrawn as one types.
 "use strict";
-
-const minutesPerDay = 24 * 60;
-const minutesPerWeek = 7 * minutesPerDay;
-const quartersPerDay = 96;
-const minutesPerQuarter = 15;
-const rangeColours = 12;  // .r0 to .r11 in the style
-const dayNames = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 
 const page = {
   ranges: document.getElementById("ranges"),
+  shell: document.getElementById("shell"),
+  mondayFirst: document.getElementById("monday-first"),
+  marked: document.getElementById("marked"),
   status: document.getElementById("status"),
+  readings: document.getElementById("readings"),
   week: document.getElementById("week"),
   legend: document.getElementById("legend"),
+  now: document.getElementById("now"),
   day: document.getElementById("day"),
   time: document.getElementById("time"),
   readout: document.getElementById("readout"),
   warnings: document.getElementById("warnings"),
   intervals: document.getElementById("intervals"),
+  copy: document.getElementById("copy"),
+  download: document.getElementById("download"),
 };
-const answers = new Uint32Array(minutesPerWeek);
+const dayNames = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 const cells = [];  // by day, then quarter hour
 let module = null;
 let rangeCount = 0;
-let rangeTexts = [];  // by ordinal, as read
+let focused = { day: 2, quarter: 40 };
 const decoder = new TextDecoder();
-
-// An answer as the module packs it (answerAt in module.cpp).
-function unpack(packed) {
-  return { level: packed & 0xff, range: (packed >>> 8) & 0xffff, illegal: (packed >>> 24) === 1 };
-}
-
-function cString(pointer) {
-  const bytes = new Uint8Array(module.memory.buffer, pointer);
-  return decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
-}
 
 function output() {
   const bytes = new Uint8Array(module.memory.buffer, module.outputText(), module.outputSize());
   return decoder.decode(bytes);
 }
 
-function clock(minuteOfDay) {
-  const two = (n) => String(n).padStart(2, "0");
-  return `${two(Math.floor(minuteOfDay / 60))}:${two(minuteOfDay % 60)}`;
+// The module's text of one writer call.
+function written(write, ...args) {
+  write(...args);
+  return output();
 }
 
-function classOf(answer) {
-  if (answer.illegal) return "illegal";
-  if (answer.range === 0) return "none";
-  return `r${(answer.range - 1) % rangeColours}`;
-}
+function two(n) { return String(n).padStart(2, "0"); }
 
-function describe(answer) {
-  const text = rangeTexts[answer.range] ?? "";
-  if (answer.illegal) return `Illegal day specified, range ${answer.range}: ${text}`;
-  if (answer.range === 0) return "no range holds";
-  return `range ${answer.range}: ${text}`;
+function dayOrder() {
+  return page.mondayFirst.checked ? [1, 2, 3, 4, 5, 6, 0] : [0, 1, 2, 3, 4, 5, 6];
 }
 
 function buildGrid() {
+  page.week.querySelector("thead")?.remove();
+  page.week.querySelector("tbody")?.remove();
+  cells.length = 0;
+  for (let day = 0; day < 7; ++day) cells.push([]);
   const head = page.week.createTHead().insertRow();
   head.appendChild(document.createElement("th"));
-  for (const name of dayNames) {
+  for (const day of dayOrder()) {
     const th = document.createElement("th");
     th.colSpan = 4;
     th.scope = "colgroup";
-    th.textContent = name;
+    th.textContent = dayNames[day];
     head.appendChild(th);
   }
   // A row an hour; in it, each day's four quarter hours.
   const body = page.week.createTBody();
-  for (let day = 0; day < 7; ++day) cells.push([]);
   for (let hour = 0; hour < 24; ++hour) {
     const row = body.insertRow();
     const th = document.createElement("th");
     th.scope = "row";
-    th.textContent = clock(hour * 60);
+    th.textContent = `${two(hour)}:00`;
     row.appendChild(th);
-    for (let day = 0; day < 7; ++day)
-      for (let q = 0; q < 4; ++q) cells[day].push(row.insertCell());
+    for (const day of dayOrder())
+      for (let q = 0; q < 4; ++q) {
+        const cell = row.insertCell();
+        cell.dataset.day = day;
+        cell.dataset.quarter = hour * 4 + q;
+        cell.tabIndex = -1;
+        cells[day][hour * 4 + q] = cell;
+      }
   }
+  cells[focused.day][focused.quarter].tabIndex = 0;
 }
 
-function drawQuarter(day, quarter) {
-  const first = day * minutesPerDay + quarter * minutesPerQuarter;
-  const seen = [];
-  for (let m = first; m < first + minutesPerQuarter; ++m)
-    if (!seen.includes(answers[m])) seen.push(answers[m]);
-  const cell = cells[day][quarter];
-  const from = clock(quarter * minutesPerQuarter);
-  const to = clock(quarter * minutesPerQuarter + minutesPerQuarter - 1);
-  const said = seen.map(unpack);
-  const className = (said.length > 1 ? "mixed" : classOf(said[0])) +
-                    (quarter % 4 === 0 ? " day-start" : "");
-  const text = said.length > 1 ? "*" : String(said[0].level);
-  const title = `${dayNames[day]} ${from}-${to}: ` +
-                said.map((a) => `errorlevel ${a.level} (${describe(a)})`).join(", then ");
-  if (cell.className !== className) cell.className = className;
-  if (cell.textContent !== text) cell.textContent = text;
-  if (cell.title !== title) cell.title = title;
+function drawCells() {
+  const packed = new Uint32Array(module.memory.buffer, module.cells(), module.cellCount());
+  for (let day = 0; day < 7; ++day)
+    for (let quarter = 0; quarter < 96; ++quarter) {
+      const value = packed[day * 96 + quarter];
+      const mixed = (value >>> 16) & 1, illegal = (value >>> 17) & 1;
+      const colour = value >>> 24;
+      const className = (mixed ? "mixed" : illegal ? "illegal" : colourClass(colour)) +
+                        (quarter % 4 === 0 ? " hour-start" : "");
+      const text = mixed ? "*" : String(value & 0xff);
+      const cell = cells[day][quarter];
+      if (cell.className !== className) cell.className = className;
+      if (cell.textContent !== text) cell.textContent = text;
+    }
 }
 
+// Colour 0 is no range's; the others repeat after the style's fifteen.
+function colourClass(colour) {
+  return colour === 0 ? "c0" : `c${(colour - 1) % 15 + 1}`;
+}
+
+function swatchClass(mark) {
+  if (mark === "*") return "mixed";
+  if (mark === "!") return "illegal";
+  const colour = module.markColour(mark.charCodeAt(0));
+  return colour < 0 || colour === 255 ? "" : colourClass(colour);
+}
+
+// The module's legend, a line a mark, each with its swatch.
 function drawLegend() {
   const items = [];
-  const deciding = new Set(), illegal = new Set();
-  let none = false, mixed = false;
-  for (const packed of answers) {
-    const answer = unpack(packed);
-    if (answer.illegal) illegal.add(answer.range);
-    else if (answer.range === 0) none = true;
-    else deciding.add(answer.range);
-  }
-  for (const row of cells) mixed = mixed || row.some((cell) => cell.textContent === "*");
-  const item = (className, mark, words) => {
+  for (const line of written(module.writeLegend).split("\n")) {
+    if (!line.trim()) continue;
+    const mark = line.trim()[0];
     const li = document.createElement("li");
     const swatch = document.createElement("span");
-    swatch.className = `swatch ${className}`;
+    swatch.className = `swatch ${swatchClass(mark)}`;
     swatch.textContent = mark;
-    li.append(swatch, words);
+    li.append(swatch, line.trim().slice(1).trim());
     items.push(li);
-  };
-  for (let range = 1; range <= rangeCount; ++range) {
-    const text = rangeTexts[range];
-    if (illegal.has(range))
-      item("illegal", "255", `Illegal day specified, in range ${range}: ${text}`);
-    else if (deciding.has(range))
-      item(classOf({ range }), String(module.rangeLevel(range)),
-           `errorlevel ${module.rangeLevel(range)}, range ${range}: ${text}`);
   }
-  if (none) item("none", "0", "errorlevel 0, no range holds");
-  if (mixed) item("mixed", "*", "more than one answer in the quarter hour");
   page.legend.replaceChildren(...items);
+}
+
+// The typed line with the words that a warning is about marked.
+function drawMarked() {
+  const text = page.ranges.value;
+  const places = new Uint32Array(module.memory.buffer, module.spans(), 2 * module.spanCount());
+  const spans = [];
+  for (let i = 0; i < places.length; i += 2) spans.push([places[i], places[i + 1]]);
+  spans.sort((a, b) => a[0] - b[0]);
+  const bytes = new TextEncoder().encode(text);
+  const parts = [];
+  let at = 0;
+  for (const [from, to] of spans) {
+    if (from < at) continue;
+    parts.push(decoder.decode(bytes.subarray(at, from)));
+    const mark = document.createElement("mark");
+    mark.textContent = decoder.decode(bytes.subarray(from, to));
+    parts.push(mark);
+    at = to;
+  }
+  parts.push(decoder.decode(bytes.subarray(at)));
+  page.marked.replaceChildren(...parts);
 }
 
 function minuteOfReadout() {
   const match = /^\s*([01]?\d|2[0-3]):([0-5]\d)\s*$/.exec(page.time.value);
   if (match === null) return -1;
-  return Number(page.day.value) * minutesPerDay + Number(match[1]) * 60 + Number(match[2]);
+  return Number(page.day.value) * 1440 + Number(match[1]) * 60 + Number(match[2]);
 }
 
 function drawReadout() {
-  if (rangeCount <= 0) {
+  if (rangeCount <= 0 || !module.weekShown()) {
     page.readout.textContent = "";
     return;
   }
   const minute = minuteOfReadout();
-  if (minute < 0) {
-    page.readout.textContent = "The time is HH:MM, from 00:00 to 23:59.";
-    return;
-  }
-  const answer = unpack(answers[minute]);
-  page.readout.textContent =
-    `${dayNames[Math.floor(minute / minutesPerDay)]} ${clock(minute % minutesPerDay)}: ` +
-    `sundial /R answers ${answer.level} (${describe(answer)})`;
+  page.readout.textContent = minute < 0 ? "The time is HH:MM, from 00:00 to 23:59."
+                                        : written(module.writeAnswerAt, minute).trim();
 }
 
 function clearWeek(status) {
   page.status.textContent = status;
-  answers.fill(0);
   for (const row of cells) for (const cell of row) {
     cell.className = "";
     cell.textContent = "";
-    cell.title = "";
   }
-  page.legend.replaceChildren();
-  page.warnings.textContent = "";
-  page.intervals.textContent = "";
-  drawReadout();
+  for (const part of [page.legend, page.marked]) part.replaceChildren();
+  for (const part of [page.readings, page.warnings, page.intervals, page.now, page.readout])
+    part.textContent = "";
+}
+
+// The browser's wall clock as seconds in a zone of no offset, as the
+// module reads it.
+function browserNow() {
+  const now = new Date();
+  return Date.UTC(now.getFullYear(), now.getMonth(), now.getDate(), now.getHours(),
+                  now.getMinutes(), now.getSeconds()) / 1000 | 0;
 }
 
 // Writes the line into the module, NUL-ended; false when it is too long.
@@ -176,43 +185,120 @@ function handLine() {
   const bytes = new TextEncoder().encode(page.ranges.value);
   const capacity = module.lineCapacity();
   const room = new Uint8Array(module.memory.buffer, module.lineText(), capacity + 1);
-  room.fill(0);
   if (bytes.length > capacity) return false;
   room.set(bytes);
+  room[bytes.length] = 0;
   return true;
 }
 
+function keepInAddress() {
+  const state = new URLSearchParams({ line: page.ranges.value, shell: page.shell.value });
+  if (page.mondayFirst.checked) state.set("monday", "1");
+  history.replaceState(null, "", `#${state}`);
+}
+
 function draw() {
+  keepInAddress();
   if (!handLine()) {
     rangeCount = 0;
     clearWeek(`The line is longer than the page reads (${module.lineCapacity()} bytes).`);
     return;
   }
-  rangeCount = module.readLine();
-  if (rangeCount < 0) {
-    clearWeek("The line holds more ranges than sunweek reads (128).");
-    return;
-  }
+  rangeCount = module.readLine(Number(page.shell.value), browserNow());
   if (rangeCount === 0) {
     clearWeek("No ranges: sundial /R answers 0 all week, and sunweek shows its usage (255).");
     return;
   }
-  rangeTexts = [""];
-  for (let range = 1; range <= rangeCount; ++range) rangeTexts.push(cString(module.rangeText(range)));
-  answers.set(new Uint32Array(module.memory.buffer, module.weekAnswers(), minutesPerWeek));
-  for (let day = 0; day < 7; ++day)
-    for (let quarter = 0; quarter < quartersPerDay; ++quarter) drawQuarter(day, quarter);
-  drawLegend();
-  module.writeList();
-  page.intervals.textContent = output();
-  const whole = module.outputWhole();
   const warnings = module.writeWarnings();
   page.warnings.textContent = output().replace(/^\n/, "");
-  page.status.textContent =
-    `${rangeCount} range${rangeCount === 1 ? "" : "s"}, ` +
-    `${warnings} warning${warnings === 1 ? "" : "s"}: sunweek exits with ${warnings > 0 ? 1 : 0}.` +
-    (whole ? "" : " The list is longer than the page holds: its end is cut.");
+  drawMarked();
+  page.status.textContent = written(module.writeSummary, warnings).trim();
+  page.readings.textContent = written(module.writeReadings).replace(/^\n.*\n\n/, "");
+  drawCells();
+  drawLegend();
+  page.intervals.textContent = written(module.writeList);
+  if (!module.outputWhole()) page.status.textContent += " The list is longer than the page holds: its end is cut.";
+  page.now.textContent = written(module.writeNow).replace(/^\n/, "");
   drawReadout();
+}
+
+// The readout follows the cell that has the keyboard's focus.
+function focusCell(day, quarter) {
+  cells[focused.day][focused.quarter].tabIndex = -1;
+  focused = { day, quarter };
+  const cell = cells[day][quarter];
+  cell.tabIndex = 0;
+  cell.focus();
+  cell.title = written(module.writeQuarter, day, quarter).trim();
+  page.day.value = String(day);
+  page.time.value = `${two(Math.floor(quarter / 4))}:${two((quarter % 4) * 15)}`;
+  drawReadout();
+}
+
+function moveFocus(event) {
+  const cell = event.target.closest("td");
+  if (!cell) return;
+  const order = dayOrder();
+  let column = order.indexOf(Number(cell.dataset.day)) * 4 + Number(cell.dataset.quarter) % 4;
+  let hour = Math.floor(Number(cell.dataset.quarter) / 4);
+  const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+  const move = moves[event.key];
+  if (!move) return;
+  event.preventDefault();
+  column = Math.min(27, Math.max(0, column + move[0]));
+  hour = Math.min(23, Math.max(0, hour + move[1]));
+  focusCell(order[Math.floor(column / 4)], hour * 4 + column % 4);
+}
+
+// A cell's details, asked of the module when a cell is pointed at or
+// focused rather than for all 672 at each keystroke.
+function describeCell(event) {
+  const cell = event.target.closest("td");
+  if (!cell || rangeCount <= 0) return;
+  cell.title = written(module.writeQuarter, Number(cell.dataset.day),
+                       Number(cell.dataset.quarter)).trim();
+  if (event.type === "focusin") {
+    focused = { day: Number(cell.dataset.day), quarter: Number(cell.dataset.quarter) };
+    page.day.value = cell.dataset.day;
+    page.time.value = `${two(Math.floor(focused.quarter / 4))}:${two((focused.quarter % 4) * 15)}`;
+    drawReadout();
+  }
+}
+
+function copyList() {
+  const text = page.intervals.textContent;
+  if (navigator.clipboard?.writeText) {
+    navigator.clipboard.writeText(text).catch(() => copyBySelection(text));
+  } else {
+    copyBySelection(text);
+  }
+}
+
+function copyBySelection(text) {
+  const area = document.createElement("textarea");
+  area.value = text;
+  document.body.appendChild(area);
+  area.select();
+  document.execCommand("copy");
+  area.remove();
+}
+
+function downloadList() {
+  const blob = new Blob([page.intervals.textContent], { type: "text/plain" });
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = "sunweek-list.txt";
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+function readAddress() {
+  const state = new URLSearchParams(location.hash.slice(1));
+  if (state.has("line")) page.ranges.value = state.get("line");
+  if (["0", "1", "2"].includes(state.get("shell"))) page.shell.value = state.get("shell");
+  page.mondayFirst.checked = state.get("monday") === "1";
 }
 
 async function start() {
@@ -221,11 +307,19 @@ async function start() {
   const { instance } = await WebAssembly.instantiate(bytes, {});
   module = instance.exports;
   module._initialize();
+  readAddress();
   buildGrid();
   page.ranges.addEventListener("input", draw);
+  page.shell.addEventListener("change", draw);
+  page.mondayFirst.addEventListener("change", () => { buildGrid(); draw(); });
   page.day.addEventListener("input", drawReadout);
   page.day.addEventListener("change", drawReadout);
   page.time.addEventListener("input", drawReadout);
+  page.week.addEventListener("keydown", moveFocus);
+  page.week.addEventListener("focusin", describeCell);
+  page.week.addEventListener("pointerover", describeCell);
+  page.copy.addEventListener("click", copyList);
+  page.download.addEventListener("click", downloadList);
   draw();
   document.body.dataset.ready = "";
 }

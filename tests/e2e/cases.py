@@ -1,44 +1,53 @@
 """Case tables that several suites share, so that each platform's run of
 a tool is held to the same cases."""
 
+import codecs
 import os
 
 import tree
 
-# Lines of range windows for sunweek: each of the traps a script author
-# meets, and a clean line. Each is checked against sundial minute by minute.
-SUNWEEK_LINES = [
-    ["WK:0800-1700/3", "M#W#F:0900-1200/5"],     # the second never reached
-    ["WEEKEND:1000-1100/7", "WKEND"],             # Wednesday, the working week
-    ["WK:0875-1700"],                             # minute 75: 09:00
-    ["A:0000-2400/300"],                          # 255
-    ["A/0"],                                      # 1
-    ["WK:0800-1700/3", "Q:0900"],                 # 255 outside working hours
-    ["/Q", "/R", "M-1200", "SU:2200", "SA#SU/9", "TU:1000-1100/7"],
-]
+def _view():
+    """The lines of tests/e2e/weeks/lines.tsv, each a dict: its words, its
+    TZ, the platforms that run it, sunweek's exit code and a part of what
+    its report says."""
+    with open(tree.path("tests", "e2e", "weeks", "lines.tsv"), "rb") as f:
+        rows = [line.rstrip(b"\n").split(b"\t") for line in f if not line.startswith(b"#")]
 
-# A line for each warning sunweek gives, and a part of its words.
+    def decoded(text):
+        return codecs.escape_decode(text)[0].decode("latin-1")
+
+    return [{"line": decoded(fields[0]).split(" "), "tz": fields[1].decode() or "UTC0",
+             "platforms": fields[2].decode().replace("all", "posix,windows,dos").split(","),
+             "code": int(fields[3]), "said": decoded(fields[4])}
+            for fields in rows[1:]]
+
+
+# The lines of sunweek's view: each fault and trap a script author meets,
+# and clean lines. Each is checked against sundial at its intervals' edges.
+VIEW = _view()
+SUNWEEK_LINES = [row["line"] for row in VIEW]
+
+
+def view_of(platform):
+    """The rows of the view that a platform runs, with their index."""
+    return [(index, row) for index, row in enumerate(VIEW) if platform in row["platforms"]]
+
+
+# A line for each warning sunweek gives beside those of the view, and a
+# part of its words.
 WARNINGS = [
-    (["WK:0800-1700/3", "M#W#F:0900-1200/5"],
-     "range 2 (M#W#F:0900-1200/5):\n    decides no minute: earlier ranges hold at all of "
-     "its minutes"),
-    (["SA:1700-0800"], "decides no minute: no time of day lies from its start to its end"),
+    (["SA:1700-0800"], "a window cannot cross midnight: no time of day lies from 17:00 to 08:00;\n"
+     "    split it into SA:1700-2400 and SA:0000-0800"),
+    (["A:2400"], "decides no minute: no time of day lies from its start to its end"),
     ([":0800-1700"], "decides no minute: it names no day"),
-    (["WK", "Q:0900"], 'Q is no day: sundial ends with "Illegal day specified" and 255\n'
-     "    at Sun 00:00-23:59\n    at Sat 00:00-23:59"),
-    (["A", "X"], "X is no day: sundial ends with \"Illegal day specified\" and 255\n"
-     "    at no minute: earlier ranges always hold first"),
-    (["WEEKEND:1000-1100/7"], "WEEKEND is read as W: Wednesday"),
-    (["WE:1000-1100/7"], "WE is read as W: Wednesday"),
+    (["A", "X"], "X is no day: sundial ends with \"Illegal day specified\" and 255 at no\n"
+     "    minute: earlier ranges always hold first"),
     (["WKEND"], "WKEND is read as WK: Monday to Friday"),
     (["MOX"], "MOX is read as M: Monday"),
-    (["WK:0875-1700"], "0875 is no time of day: read as 875, it starts the window at 09:00"),
     (["WK:0800-1775"], "1775 is no time of day: read as 1775, it ends the window at 17:59"),
     (["A:2500"], "2500 is no time of day: read as 2500, no minute of the day is after it"),
     (["A:99999"], "99999 wraps beyond 16 bits; it is read as -31073"),
-    (["A/0"], "level 0 is read as 1"),
-    (["A:0000-2400/300"], "level 300 is read as 255"),
-    (["TU:1000x-1100/4z"], '"X" is ignored\n  range 1 (TU:1000X-1100/4Z):\n    "Z" is ignored'),
+    (["TU:1000x-1100/4z"], '"X" is ignored\n    "Z" is ignored'),
 ]
 
 # The week's first day: 2026-12-20 is a Sunday.

@@ -29,12 +29,13 @@ def _table(path):
     return [dict(zip(lines[0], fields)) for fields in lines[1:]]
 
 
-# Each tool's facts as its identity.h gives them to the program, and its
-# DOS name.
+# Each tool's facts as its identity.h gives them to the program, its DOS
+# name and the most bytes its .COM may have.
 TOOLS = {row["name"]: {"TOOL_NAME": row["name"], "TOOL_VERSION": row["version"],
                        "TOOL_BUILD_DATE": row["build_date"],
                        "TOOL_DESCRIPTION": row["description"],
-                       "TOOL_FILE_NAME": row["name"] + ".exe", "DOS_NAME": row["dos_name"]}
+                       "TOOL_FILE_NAME": row["name"] + ".exe", "DOS_NAME": row["dos_name"],
+                       "DOS_LIMIT": row["dos_limit"]}
          for row in _table("cmake/tools.tsv")}
 
 

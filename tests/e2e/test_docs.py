@@ -14,7 +14,7 @@ import unittest
 
 import tree
 from harness import BUILD, Pinned, environment, run, run_clockshift
-from identity import project_version
+from identity import TOOLS, project_version
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
 
@@ -108,14 +108,17 @@ class ReleaseNames(RunCheck):
 
 
 class ComLimit(RunCheck):
-    def test_the_readme_names_the_limit_the_build_enforces(self):
-        limit = re.search(r"set\(SUNDIAL_DOS_COM_LIMIT (\d+) ", read("CMakeLists.txt"))
-        self.assertIsNotNone(limit)
-        stated = re.findall(r"(\d+) KB a \.COM|within (\d+) KB|limit of (\d+) KB",
+    def test_the_readme_names_the_limits_the_build_enforces(self):
+        limits = {int(facts["DOS_LIMIT"]) for facts in TOOLS.values()}
+        self.assertEqual(len(limits), 2, limits)
+        stated = re.findall(r"within (\d+) KB a \.COM|it may take (\d+) KB|limit of (\d+) KB|"
+                            r"of (\d+) KB for SUNWEEK|limits \((\d+) KB, and (\d+) KB",
                             read("README.md"))
-        self.assertEqual(len(stated), 3, stated)
-        for found in stated:
-            self.assertEqual(int("".join(found)) * 1024, int(limit[1]))
+        figures = [int(figure) * 1024 for found in stated for figure in found if figure]
+        self.assertEqual(len(figures), 6, stated)
+        self.assertEqual(set(figures), limits)
+        self.assertEqual(int(TOOLS["sunweek"]["DOS_LIMIT"]) // 1024,
+                         int(re.search(r"it may take (\d+) KB", read("README.md"))[1]))
 
 
 class Zone:

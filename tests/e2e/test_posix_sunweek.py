@@ -6,7 +6,7 @@ import datetime
 import re
 import unittest
 
-from cases import (FIRST_SUNDAY, SUNWEEK_LINES, TUESDAY_1015, WARNINGS, report_before_now,
+from cases import (FIRST_SUNDAY, TUESDAY_1015, VIEW, WARNINGS, report_before_now, view_of,
                    week_list, week_report)
 from harness import Pinned, UNREADABLE, UNREADABLE_REASON, check_script, run
 from programs import BUILD_PROGRAMS
@@ -43,16 +43,28 @@ def clock_at(minute):
     return moment.strftime("%Y-%m-%d %H:%M:%S")
 
 
+def sundial_line(line):
+    """The line as sundial runs it here: quiet, and in range mode for a line
+    of ranges alone, as sunweek reads such a line."""
+    if any(word[:1] in "/-" for word in line):
+        return ["/Q", *line]
+    return ["/Q", "/R", *line]
+
+
 class List(RunCheck):
     def test_each_interval_is_what_sundial_answers_at_its_edges(self):
-        for line in SUNWEEK_LINES:
+        for index, row in view_of("posix"):
+            line = row["line"]
             with self.subTest(line=line):
-                done = sunweek(["/L", *line])
-                self.assertIn(done.code, (0, 1))
+                done = sunweek(["/L", *line], tz=row["tz"])
+                self.assertEqual(done.code, row["code"])
                 # The list the Windows and DOS suites compare with.
-                self.assertEqual(done.stdout, week_list(SUNWEEK_LINES.index(line)))
+                self.assertEqual(done.stdout, week_list(index))
                 rows = intervals(done.stdout)
-                self.assertTrue(rows)
+                if not rows:
+                    # A kind whose answer depends on the date: no week.
+                    self.assertIn("depends on the date", row["said"])
+                    continue
                 # From Sunday 00:00 to Saturday 23:59, none across midnight.
                 expected_start = 0
                 for day, first, last, level, _, illegal in rows:
@@ -64,7 +76,7 @@ class List(RunCheck):
                 self.assertEqual(expected_start, 7 * 1440)
                 for day, first, last, level, _, _ in rows:
                     for clock in sorted({first, last}):
-                        result = run([SUNDIAL, "/Q", "/R", *line],
+                        result = run([SUNDIAL, *sundial_line(line)],
                                      fake=clock_at(minute_of(day, clock)), tz="UTC0",
                                      terminal=False)
                         self.assertEqual(result.code, level, (day, clock))
@@ -77,8 +89,20 @@ class List(RunCheck):
                           "Mon\t08:00\t17:00\t3\t1",
                           "Mon\t17:01\t23:59\t255\t2\tillegal"])
 
-
-# A range for each warning, and what the warning says.
+    def test_any_number_of_ranges(self):
+        # Past the ranges whose readings are kept, the rest are read from
+        # their text; the last of 300 decides all but the first minute.
+        line = ["A:0000-0000/1"] * 299 + ["A/7"]
+        done = sunweek(["/L", *line])
+        self.assertEqual(done.code, 1)  # 298 ranges decide nothing
+        self.assertEqual(done.stdout.decode().split("\n")[:2],
+                         ["Sun\t00:00\t00:00\t1\t1", "Sun\t00:01\t23:59\t7\t300"])
+        for clock, level in (("2026-12-20 00:00:30", 1), ("2026-12-20 00:01:30", 7)):
+            result = run([SUNDIAL, "/Q", "/R", *line], fake=clock, tz="UTC0", terminal=False)
+            self.assertEqual(result.code, level)
+        done = sunweek(["A"] * 130)
+        self.assertEqual(done.code, 1)
+        self.assertIn(b"sunweek: 130 ranges, 129 warnings; exit code 1\n", done.stdout)
 
 
 class Warnings(RunCheck):
@@ -89,6 +113,14 @@ class Warnings(RunCheck):
                 self.assertEqual(done.code, 1)
                 self.assertIn(said.encode(), done.stdout)
                 self.assertEqual(sunweek(["/L", *line]).code, 1)
+
+    def test_a_switch_that_only_begins_as_sunweeks_is_sundials(self):
+        # sundial takes /LX for a switch of no kind: its help screen.
+        done = sunweek(["/LX", "A"])
+        self.assertEqual(done.code, 1)
+        self.assertTrue(done.stdout.startswith(b"sunweek: 1 range, 2 warnings"), done.stdout)
+        self.assertIn(b"no /R: sundial shows its help screen and returns 255", done.stdout)
+        self.assertIn(b"/LX is read as a switch, and sundial ignores it", done.stdout)
 
     def test_the_usual_day_names_mean_their_own_day(self):
         # A word that begins with its day's short or full name, in any
@@ -128,49 +160,82 @@ class Example(RunCheck):
         check_script(self, "check-line.sh", [(TUESDAY_1015, b"the line holds no surprise")])
 
 
+INTERVAL = re.compile(r"^  (\w\w\w) (\d\d:\d\d)-(\d\d:\d\d)  errorlevel +(\d+)  "
+                      r"(?:range (\d+)|Illegal day specified, range (\d+)|no range|sundial's)", re.M)
+
+
 class Report(RunCheck):
-    def test_each_report_tells_its_list(self):
+    def test_each_report_says_what_it_should_and_tells_its_list(self):
         # The reports that the other platforms and the week page are held
         # to: each interval of the list in words, in the list's order.
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
-                report = report_before_now(sunweek(line).stdout)
+        for index, row in view_of("posix"):
+            with self.subTest(line=row["line"]):
+                done = sunweek(row["line"], tz=row["tz"])
+                self.assertEqual(done.code, row["code"])
+                self.assertIn(row["said"].encode("latin-1"), done.stdout)
+                self.assertTrue(done.stdout.startswith(
+                    f"sunweek: {len([w for w in row['line'] if w[:1] not in '/-'])} range".encode()))
+                report = report_before_now(done.stdout) if b"\nNow" in done.stdout else done.stdout
                 self.assertEqual(report, week_report(index))
-                said = re.findall(r"^  (\w\w\w) (\d\d:\d\d)-(\d\d:\d\d)  errorlevel +(\d+)  "
-                                  r"(?:range (\d+)|Illegal day specified, range (\d+)|no range)",
-                                  report.decode(), re.M)
                 listed = [(d, f, l, int(e), int(r or i or 0), bool(i))
-                          for d, f, l, e, r, i in said]
+                          for d, f, l, e, r, i in INTERVAL.findall(report.decode())]
                 self.assertEqual(listed, intervals(week_list(index)))
 
-    def test_fits_80_columns_in_ascii(self):
-        for line in SUNWEEK_LINES + [w[0] for w in WARNINGS]:
+    def test_fits_80_columns_in_printable_ascii(self):
+        for line in [row["line"] for row in VIEW] + [w[0] for w in WARNINGS]:
             with self.subTest(line=line):
-                text = sunweek(line).stdout.decode("ascii")
+                text = sunweek(line).stdout
                 self.assertTrue(text)
-                for row in text.split("\n"):
+                self.assertRegex(text, rb"^[ -~\n]*$")
+                for row in text.decode().split("\n"):
                     self.assertLessEqual(len(row), 80, row)
 
-    def test_the_picture_marks_each_quarter_hour(self):
-        text = sunweek(["/Q", "/R", "WK:0800-1700/3", "WN/2"]).stdout.decode()
-        rows = {row[2:4]: row[5:] for row in text.split("\n") if re.match(r"  \d\d ", row)}
+    def test_the_picture_marks_each_answer_and_now(self):
+        text = sunweek(["/Q", "/R", "WK:0800-1200/3", "WK:1300-1700/3", "WN/2"]).stdout.decode()
+        rows = {row[2:4]: row[5:] for row in text.split("\n") if re.match(r"[ >] \d\d ", row)}
         self.assertEqual(len(rows), 24)
-        self.assertEqual(rows["07"], "2222 .... .... .... .... .... 2222")
-        self.assertEqual(rows["10"], "2222 1111 1111 1111 1111 1111 2222")
-        # 17:00 is the window's last minute: that quarter holds two answers.
-        self.assertEqual(rows["17"], "2222 *... *... *... *... *... 2222")
-        self.assertIn(b"  1   errorlevel   3  range 1: WK:0800-1700/3\n", text.encode())
-        self.assertIn(b"  2   errorlevel   2  range 2: WN/2\n", text.encode())
-        self.assertIn(b"  *   more than one answer in the quarter hour\n", text.encode())
-        self.assertIn(b"  Mon 08:00-17:00  errorlevel   3  range 1: WK:0800-1700/3\n",
-                      text.encode())
+        self.assertEqual(rows["07"], "2222 0000 0000 0000 0000 0000 2222")
+        self.assertEqual(rows["10"], "2222 3333 3333 3333 3333 3333 2222")
+        # 12:00 is the first window's last minute: that quarter holds two answers.
+        self.assertEqual(rows["12"], "2222 *000 *000 *000 *000 *000 2222")
+        self.assertIn("      Sun  Mon  TUE  Wed  Thu  Fri  Sat\n", text)
+        self.assertIn("\n> 10 ", text)
+        # The same errorlevel, one mark, and the ranges that give it.
+        self.assertIn("  3   errorlevel   3  ranges 1 and 2\n", text)
+        self.assertIn("  2   errorlevel   2  range 3\n", text)
+        self.assertIn("  0   errorlevel   0  no range holds\n", text)
+        self.assertIn("  *   more than one answer in the quarter hour\n", text)
+        self.assertIn("  >   now, TUE 10:15\n", text)
+        self.assertIn("  Mon 08:00-12:00  errorlevel   3  range 1: WK:0800-1200/3\n", text)
 
-    def test_now_and_when_the_answer_changes(self):
-        text = sunweek(["WK:0800-1700/3", "WN/2"]).stdout
-        self.assertTrue(text.endswith(b"\nNow, Tue 10:15: sundial /R answers 3 (range 1),\n"
-                                      b"  until Tue 17:01, when it answers 0.\n"), text)
+    def test_marks_stay_distinct_until_they_run_out(self):
+        # Errorlevels past 61 take the marks no present one has, from z.
+        text = sunweek(["A:0000-0000/100", "A:0001-0001/200", "A:0002-0002/3"]).stdout.decode()
+        self.assertIn("  z   errorlevel 100  range 1\n", text)
+        self.assertIn("  y   errorlevel 200  range 2\n", text)
+        self.assertIn("  3   errorlevel   3  range 3\n", text)
+        # 62 levels and no range's 0: 63 answers for 62 marks.
+        line = [f"A:{m // 60:02d}{m % 60:02d}-{m // 60:02d}{m % 60:02d}/{m + 1}" for m in range(62)]
+        text = sunweek(line).stdout.decode()
+        self.assertIn("  +   errorlevels 62: more answers than marks\n", text)
+
+    def test_now_and_the_next_changes(self):
+        # Only a change of the answer counts: 12:01 answers 3 as before.
+        text = sunweek(["A:0800-1200/3", "A:1200-1700/3", "SA/5"]).stdout
+        self.assertTrue(text.endswith(b"\nNow, Tue 10:15: sundial answers 3 (range 1).\n"
+                                      b"The next changes:\n"
+                                      b"  Tue 12/22/2026 17:01  it answers 0\n"
+                                      b"  Wed 12/23/2026 08:00  it answers 3\n"
+                                      b"  Wed 12/23/2026 17:01  it answers 0\n"
+                                      b"  Thu 12/24/2026 08:00  it answers 3\n"
+                                      b"  Thu 12/24/2026 17:01  it answers 0\n"), text)
+        # Across the week's end: from Saturday to Sunday.
+        text = sunweek(["SA/5"], fake="2026-12-26 12:00:00").stdout
+        self.assertIn(b"The next changes:\n  Sun 12/27/2026 00:00  it answers 0\n"
+                      b"  Sat 01/02/2027 00:00  it answers 5\n", text)
         text = sunweek(["A/4"]).stdout
-        self.assertTrue(text.endswith(b"answers 4 (range 1),\n  all week.\n"), text)
+        self.assertTrue(text.endswith(b"answers 4 (range 1).\nIt answers the same all week.\n"),
+                        text)
 
     def test_a_clock_that_cannot_be_read_leaves_out_now(self):
         done = sunweek(["WK"], fake=UNREADABLE)
@@ -185,7 +250,7 @@ class Report(RunCheck):
         self.assertIn(b"Now, Tue 20:00", text)
         pinned = Pinned(calendar.timegm((2026, 12, 22, 20, 0, 0)))
         text = sunweek(["W:0500-0600"], fake=pinned, tz="JST-9").stdout
-        self.assertIn(b"Now, Wed 05:00: sundial /R answers 1 (range 1)", text)
+        self.assertIn(b"Now, Wed 05:00: sundial answers 1 (range 1)", text)
 
 
 if __name__ == "__main__":

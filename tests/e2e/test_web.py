@@ -1,8 +1,10 @@
 """The week page in a real browser, headless (BROWSER: chromium or
-firefox), opened from a file: each line of the shared table typed into it
-shows the list, the warnings and the report's answers that sunweek gives,
-the grid and its legend agree with the list, the keyboard alone works, and
-the page asks for nothing over the network."""
+firefox), opened from a file: each line of the view's table pasted into it
+shows the summary, the readings, the list, the legend and the warnings that
+sunweek gives, the grid agrees with the list, the three shells' quoting,
+the address, copy and download, the keyboard alone to a cell, contrast, a
+phone's width and print work, and the page asks for nothing over the
+network."""
 
 import json
 import os
@@ -13,7 +15,7 @@ import tempfile
 import unittest
 
 import helpers
-from cases import SUNWEEK_LINES, WARNINGS, week_list, week_report, week_warnings
+from cases import TUESDAY_1015, VIEW, WARNINGS, week_list, week_report, week_warnings
 
 _BUILD = helpers.of("web")
 PAGE = _BUILD["WEEK_PAGE"]
@@ -26,6 +28,16 @@ DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
 # The keyboard's visit: a line, the first letter of a day, a time.
 KEYBOARD = {"line": "A:0900-1000/4", "day": "W", "time": "09:30"}
 NO_RANGES = "/Q /R"
+# The rows of the view the page shows as sunweek does: those of no zone of
+# their own (the page's zone is the browser's, with no daylight rule).
+ROWS = [(index, row) for index, row in enumerate(VIEW) if row["tz"] == "UTC0"]
+# One line as each shell hands it: its quotes taken away by a POSIX shell
+# and by cmd, kept by COMMAND.COM.
+QUOTED = [("/Q /R 'M#W#F:0900-1200/5' \"WK:0800-1700/3\"", 0),
+          ("/Q /R \"M#W#F:0900-1200/5\" ^WK:0800-1700/3", 1),
+          ("/Q /R \"M#W#F:0900-1200/5\" WK:0800-1700/3", 2)]
+UNQUOTED = "/Q /R M#W#F:0900-1200/5 WK:0800-1700/3"
+WIDE = "A:0000-1200/255 WK/100 A/0"
 
 
 def intervals(listing):
@@ -57,11 +69,16 @@ def answers_by_minute(listing):
 
 
 def drive():
-    plan = {"lines": [{"line": " ".join(line), "moments": moments(week_list(i).decode())}
-                      for i, line in enumerate(SUNWEEK_LINES)]
+    plan = {"lines": [{"line": " ".join(row["line"]), "moments": moments(week_list(i).decode())}
+                      for i, row in ROWS]
              + [{"line": NO_RANGES, "moments": [[2, "10:15"]]}]
              + [{"line": " ".join(line), "moments": []} for line, _ in WARNINGS],
-            "keyboard": KEYBOARD}
+            "typed": KEYBOARD["line"],
+            "shells": [{"line": line, "shell": shell} for line, shell in QUOTED],
+            "kept": {"line": QUOTED[1][0], "shell": 1},
+            "wide": WIDE,
+            "keyboard": KEYBOARD, "cellLine": "A:0900-1200/4",
+            "now": TUESDAY_1015.replace(" ", "T")}
     with tempfile.TemporaryDirectory() as scratch:
         # A page saved where a path holds blanks.
         folder = os.path.join(scratch, "saved pages")
@@ -93,53 +110,63 @@ def shown():
     return SHOWN
 
 
+def part_of(report, heading, end):
+    """The text of a report between a heading and the next part."""
+    start = report.index(heading) + len(heading)
+    return report[start:report.index(end, start)]
+
+
 def legend_of(report):
-    """The report's legend, as the page words it: mark and words."""
-    legend = []
-    for mark, level, words in re.findall(r"^  (\S)   errorlevel +(\d+)  (.*)$", report, re.M):
-        if mark == "!":
-            legend.append(f"255{words}")
-        elif mark == ".":
-            legend.append("0errorlevel 0, no range holds")
-        else:
-            legend.append(f"{level}errorlevel {level}, {words}")
-    if "\n  *   more than one answer" in report:
-        legend.append("*more than one answer in the quarter hour")
-    return legend
+    """The report's legend as the page words it: mark, then its words."""
+    return [line.strip()[0] + line.strip()[1:].strip()
+            for line in part_of(report, "  23 ", "\nThe intervals:").split("\n")[1:] if line.strip()]
+
+
+def marks_of(report):
+    """Each errorlevel's mark in the report's legend."""
+    return {int(level): mark for mark, level in
+            re.findall(r"^  ([0-9A-Za-z])   errorlevel +(\d+)", report, re.M)}
 
 
 class Lines(unittest.TestCase):
-    def test_each_list_is_sunweeks_as_typed(self):
+    def test_each_line_shows_as_sunweek_reports_it(self):
         lines = shown()["lines"]
-        self.assertEqual(len(lines), len(SUNWEEK_LINES) + 1 + len(WARNINGS))
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
-                self.assertEqual(lines[index]["intervals"], week_list(index).decode())
-        # Typing replaced the example the page opened with.
+        self.assertEqual(len(lines), len(ROWS) + 1 + len(WARNINGS))
+        self.assertGreater(len(ROWS), 20)
+        for (index, row), page in zip(ROWS, lines):
+            with self.subTest(line=row["line"]):
+                report = week_report(index).decode("latin-1")
+                self.assertEqual(page["intervals"], week_list(index).decode())
+                self.assertEqual(page["status"], report.split("\n")[0])
+                self.assertEqual(page["warnings"], week_warnings(index).decode("latin-1"))
+                if "\nThe ranges, as sundial reads them:\n\n" in report:
+                    self.assertEqual(page["readings"], part_of(
+                        report, "\nThe ranges, as sundial reads them:\n\n", "\nThe week"))
+                if "\nThe intervals:" in report:
+                    self.assertEqual([words for words, _ in page["legend"]], legend_of(report))
+        # Pasting replaced the example the page opened with.
         self.assertNotEqual(shown()["first"]["intervals"], lines[0]["intervals"])
 
-    def test_each_warning_shows_as_sunweek_words_it(self):
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
-                page = shown()["lines"][index]
-                warnings = week_warnings(index).decode()
-                self.assertEqual(page["warnings"], warnings)
-                code = 0 if warnings.startswith("No warnings.") else 1
-                self.assertTrue(page["status"].endswith(f"sunweek exits with {code}."),
-                                page["status"])
-
-    def test_each_kind_of_warning_shows(self):
-        for (line, said), page in zip(WARNINGS, shown()["lines"][len(SUNWEEK_LINES) + 1:]):
+    def test_each_kind_of_warning_shows_and_marks_its_word(self):
+        marked = 0
+        for (line, said), page in zip(WARNINGS, shown()["lines"][len(ROWS) + 1:]):
             with self.subTest(line=line):
                 self.assertIn(said, page["warnings"])
-                self.assertTrue(page["status"].endswith("sunweek exits with 1."), page["status"])
+                self.assertTrue(page["status"].endswith("exit code 1"), page["status"])
+                for word in page["marked"]:
+                    self.assertIn(word.upper(), " ".join(line).upper())
+                marked += len(page["marked"])
+        self.assertGreater(marked, 5)
+        # The word itself, as typed, where it stands in the line.
+        ignored = shown()["lines"][len(ROWS) + 1 + [w[0] for w in WARNINGS].index(["TU:1000x-1100/4z"])]
+        self.assertEqual(ignored["marked"], ["x", "z"])
 
     def test_the_readout_agrees_with_the_list(self):
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
+        for (index, row), page in zip(ROWS, shown()["lines"]):
+            with self.subTest(line=row["line"]):
                 listing = week_list(index).decode()
                 week = answers_by_minute(listing)
-                read = shown()["lines"][index]["readouts"]
+                read = page["readouts"]
                 self.assertEqual(len(read), len(moments(listing)))
                 for (day, clock), text in zip(moments(listing), read):
                     level, rng, illegal = week[day * 1440 + int(clock[:2]) * 60 + int(clock[3:])]
@@ -148,63 +175,121 @@ class Lines(unittest.TestCase):
                     elif rng:
                         said = f"{level} (range {rng}: "
                     else:
-                        said = f"{level} (no range holds)"
+                        said = f"{level} ("
                     self.assertTrue(
-                        text.startswith(f"{DAYS[day]} {clock}: sundial /R answers {said}"), text)
+                        text.startswith(f"{DAYS[day]} {clock}: sundial answers {said}"), text)
 
-    def test_the_grid_and_its_legend_agree_with_the_list(self):
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
-                page = shown()["lines"][index]
-                self.assertEqual([words for words, _ in page["legend"]],
-                                 legend_of(week_report(index).decode()))
-                colours = {}
-                for words, swatch in page["legend"]:
-                    found = re.search(r"range (\d+)", words)
-                    key = "illegal" if words.startswith("255Illegal") else (
-                        int(found.group(1)) if found else words[:1])
-                    colours[key] = swatch.replace("swatch ", "")
+    def test_the_grid_is_coloured_by_answer_as_the_legend(self):
+        for (index, row), page in zip(ROWS, shown()["lines"]):
+            report = week_report(index).decode("latin-1")
+            if "\nThe intervals:" not in report:
+                continue
+            with self.subTest(line=row["line"]):
+                swatches = {words[0]: swatch.replace("swatch ", "") for words, swatch in page["legend"]}
+                marks = marks_of(report)
                 week = answers_by_minute(week_list(index).decode())
                 self.assertEqual(len(page["cells"]), 24)
-                for hour, row in enumerate(page["cells"]):
-                    self.assertEqual(len(row), 28)
-                    for column, (text, class_name) in enumerate(row):
+                for hour, cells in enumerate(page["cells"]):
+                    self.assertEqual(len(cells), 28)
+                    for column, (text, class_name) in enumerate(cells):
                         day, quarter = column // 4, hour * 4 + column % 4
                         first = day * 1440 + quarter * 15
                         held = set(week[first:first + 15])
-                        level, rng, illegal = next(iter(held))
+                        level, _, illegal = next(iter(held))
                         if len(held) > 1:
-                            expected = ("*", colours["*"])
+                            expected = ("*", "mixed")
+                        elif illegal:
+                            expected = ("255", "illegal")
                         else:
-                            key = "illegal" if illegal else (rng or "0")
-                            expected = (str(level), colours[key])
-                        self.assertEqual((text, class_name.replace(" day-start", "")), expected,
+                            expected = (str(level), swatches.get(marks.get(level), class_name))
+                        self.assertEqual((text, class_name.replace(" hour-start", "")), expected,
                                          f"{DAYS[day]} quarter {quarter}")
+                # The same errorlevel, one colour; levels of their own while
+                # the style's fifteen colours last.
+                colours = [swatches[marks[level]] for level in marks if marks[level] in swatches]
+                if len(colours) <= 15:
+                    self.assertEqual(len(colours), len(set(colours)))
 
     def test_a_line_without_ranges_shows_none(self):
-        page = shown()["lines"][len(SUNWEEK_LINES)]
+        page = shown()["lines"][len(ROWS)]
         self.assertTrue(page["status"].startswith("No ranges"), page["status"])
         self.assertEqual((page["intervals"], page["warnings"], page["readout"]), ("", "", ""))
+
+
+class Features(unittest.TestCase):
+    def test_each_shell_hands_the_line_as_it_quotes_it(self):
+        unquoted = [row for row in ROWS if " ".join(row[1]["line"]) == UNQUOTED]
+        posix, cmd, command_com = shown()["shells"]
+        self.assertEqual(posix["intervals"], cmd["intervals"])
+        self.assertIn("Tue\t08:00\t17:00\t3\t2\n", posix["intervals"])
+        self.assertEqual(posix["status"], "sunweek: 2 ranges, 0 warnings; exit code 0")
+        # COMMAND.COM hands the quotes on: sundial cannot read the day.
+        self.assertIn('"M is no day', command_com["warnings"])
+        self.assertEqual(command_com["marked"], ['"M'])
+        self.assertEqual(unquoted, [])
+
+    def test_the_address_keeps_the_line(self):
+        kept = shown()["kept"]
+        self.assertIn("line=", kept["before"]["address"])
+        self.assertEqual(kept["field"], QUOTED[1][0])
+        self.assertEqual(kept["after"]["intervals"], kept["before"]["intervals"])
+        self.assertEqual(kept["after"]["address"], kept["before"]["address"])
+
+    def test_copy_and_download_hand_over_the_list(self):
+        handed = shown()["handedOver"]
+        self.assertTrue(handed["copied"])
+        self.assertEqual(handed["copied"], handed["downloaded"])
+        self.assertEqual(handed["copied"], shown()["kept"]["after"]["intervals"])
+
+    def test_every_text_has_contrast(self):
+        self.assertGreaterEqual(shown()["contrast"]["ratio"], 4.5, shown()["contrast"])
+
+    def test_a_phone_never_scrolls_the_page_sideways(self):
+        phone = shown()["phone"]
+        self.assertEqual(phone["viewport"], 375)
+        self.assertLessEqual(phone["pageWidth"], 375)
+        self.assertEqual(phone["overflowing"], 0)  # three digits stay in their cell
+
+    def test_print_keeps_the_colours_and_the_grid_on_a_page(self):
+        printed = shown()["print"]
+        self.assertEqual(printed["rules"], 1)
+        self.assertGreater(shown()["printed"], 1000)  # a PDF of the page
+        self.assertEqual(printed["colourAdjust"], "exact")
+        self.assertFalse(printed["inputShown"])
+        # A4 and Letter, less margins: 190 mm by 250 mm at 96 dpi.
+        self.assertLessEqual(printed["gridWidth"], 718)
+        self.assertLessEqual(printed["gridHeight"], 945)
+
+    def test_the_keyboard_reaches_a_cell_and_the_readout_follows_it(self):
+        cell = shown()["cell"]
+        self.assertEqual((cell["tag"], cell["day"], cell["quarter"]), ("TD", "2", "45"))
+        self.assertEqual(cell["readout"], "Tue 11:15: sundial answers 4 (range 1: A:0900-1200/4)")
+        self.assertEqual(cell["title"], "Tue 11:15-11:29: errorlevel 4 (range 1: A:0900-1200/4)")
+
+    def test_monday_first(self):
+        self.assertEqual(shown()["mondayFirst"], ["", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"])
 
 
 class Page(unittest.TestCase):
     def test_it_opens_with_an_example(self):
         first = shown()["first"]
-        self.assertTrue(first["status"].startswith("3 ranges, 1 warning"), first["status"])
+        self.assertEqual(first["status"], "sunweek: 3 ranges, 1 warning; exit code 1")
         self.assertIn("Tue\t08:00\t17:00\t3\t1\n", first["intervals"])
         self.assertIn("decides no minute: earlier ranges hold at all of its minutes",
                       first["warnings"])
         self.assertEqual(first["readout"],
-                         "Tue 10:15: sundial /R answers 3 (range 1: WK:0800-1700/3)")
+                         "Tue 10:15: sundial answers 3 (range 1: WK:0800-1700/3)")
+        self.assertTrue(first["now"].startswith("Now, "), first["now"])
 
     def test_the_keyboard_alone_reaches_and_sets_every_field(self):
         keyboard = shown()["keyboard"]
-        self.assertEqual(keyboard["visits"], ["ranges", "day", "time"])
+        self.assertEqual(keyboard["visits"], ["ranges", "shell", "monday-first", "TD", "day", "time"])
         self.assertEqual(keyboard["shown"]["readout"],
-                         "Wed 09:30: sundial /R answers 4 (range 1: A:0900-1000/4)")
+                         "Wed 09:30: sundial answers 4 (range 1: A:0900-1000/4)")
         day = "\t00:00\t08:59\t0\t0\n{0}\t09:00\t10:00\t4\t1\n{0}\t10:01\t23:59\t0\t0\n"
         self.assertEqual(keyboard["shown"]["intervals"],
                          "".join(name + day.format(name) for name in DAYS))
+        self.assertEqual(shown()["typed"]["intervals"], keyboard["shown"]["intervals"])
 
     def test_it_asks_for_nothing_but_itself(self):
         # The browser's requests are seen: those of a page that asks.
@@ -212,8 +297,7 @@ class Page(unittest.TestCase):
         self.assertEqual(control["seen"][:1], [control["url"]])
         self.assertTrue(shown()["url"].startswith("file:///"))
         # Chromium counts the page's own file among them; Firefox does not.
-        self.assertLessEqual(set(shown()["requests"]), {shown()["url"]})
-
+        self.assertLessEqual({r.split("#")[0] for r in shown()["requests"]}, {shown()["url"]})
 
 if __name__ == "__main__":
     unittest.main()

@@ -4,7 +4,7 @@ program's, in CR LF."""
 import unittest
 
 import wine
-from cases import SUNWEEK_LINES, report_before_now, week_list, week_report, TUESDAY_1015
+from cases import TUESDAY_1015, report_before_now, view_of, week_list, week_report
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
 
@@ -18,30 +18,31 @@ class Example(RunCheck):
 
 
 class List(RunCheck):
-    def test_each_list_is_the_posix_one(self):
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
-                result = wine.run(" ".join([SUNWEEK, "/L", *line]), fake=TUESDAY_1015,
+    def test_each_list_and_report_is_the_posix_one(self):
+        rows = view_of("windows")
+        self.assertGreater(len(rows), 20)
+        for index, row in rows:
+            line = " ".join(row["line"])
+            with self.subTest(line=row["line"]):
+                listed = wine.run(f"{SUNWEEK} /L {line}", fake=TUESDAY_1015, tz=row["tz"],
                                   terminal=False, timeout=30)
-                self.assertIn(result.code, (0, 1))
-                self.assertEqual(result.stdout, week_list(index).replace(b"\n", b"\r\n"))
-
-    def test_each_report_is_the_posix_one(self):
-        for index, line in enumerate(SUNWEEK_LINES):
-            with self.subTest(line=line):
-                result = wine.run(" ".join([SUNWEEK, *line]), fake=TUESDAY_1015,
-                                  terminal=False, timeout=30)
-                self.assertEqual(report_before_now(result.stdout),
-                                 week_report(index).replace(b"\n", b"\r\n"))
+                self.assertEqual(listed.code, row["code"])
+                self.assertEqual(listed.stdout, week_list(index).replace(b"\n", b"\r\n"))
+                reported = wine.run(f"{SUNWEEK} {line}", fake=TUESDAY_1015, tz=row["tz"],
+                                    terminal=False, timeout=30)
+                self.assertEqual(reported.code, row["code"])
+                report = reported.stdout
+                if b"\r\nNow" in report:
+                    report = report_before_now(report)
+                self.assertEqual(report, week_report(index).replace(b"\n", b"\r\n"))
 
     def test_the_report_ends_with_now(self):
         result = wine.run(f"{SUNWEEK} WK:0800-1700/3", fake=TUESDAY_1015, tz="UTC0",
                           terminal=False, timeout=30)
         self.assertEqual(result.code, 0)
-        self.assertTrue(result.stdout.endswith(
-            b"\r\nNow, Tue 10:15: sundial /R answers 3 (range 1),\r\n"
-            b"  until Tue 17:01, when it answers 0.\r\n"), result.stdout)
-
+        self.assertIn(b"\r\nNow, Tue 10:15: sundial answers 3 (range 1).\r\n"
+                      b"The next changes:\r\n  Tue 12/22/2026 17:01  it answers 0\r\n",
+                      result.stdout)
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "check.h"
+#include "report.h"
 #include "week.h"
 
 namespace {
@@ -58,6 +61,99 @@ TEST(InspectRange, FindsWhatAReaderWouldMiss) {
         {"A:0800X-0900Y/2Z", {F::ignoredText, F::ignoredText, F::ignoredText}},
     };
     for (const FindingCase& c : cases) EXPECT_EQ(findingsOf(c.range), c.findings) << c.range;
+}
+
+// The line as sundial has it: its words split at blanks, \xHH a byte,
+// upper-cased.
+struct Words {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+};
+
+std::string decoded(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 3 < text.size()) {
+            bytes += char(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else if (text.compare(i, 2, "\\\\") == 0) {
+            bytes += '\\';
+            ++i;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
+Words wordsOf(const std::string& line) {
+    Words result;
+    result.words.push_back("sunweek");
+    std::string word;
+    for (const char c : decoded(line) + " ") {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            result.words.push_back(word);
+            word.clear();
+        }
+    }
+    for (std::string& w : result.words) result.argv.push_back(w.data());
+    result.argv.push_back(nullptr);
+    sundial::scanArguments(int(result.words.size()), result.argv.data());
+    return result;
+}
+
+// The lines of the view's table, the first field of each row.
+std::vector<std::string> viewLines() {
+    std::ifstream table(VIEW_TABLE);
+    std::vector<std::string> lines;
+    std::string row;
+    bool header = true;
+    while (std::getline(table, row)) {
+        if (row.empty() || row[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        lines.push_back(row.substr(0, row.find('\t')));
+    }
+    return lines;
+}
+
+// The answer of every minute, as the week is read at its edges and as
+// sundial's own code reads it minute by minute, stretch by stretch too.
+void expectEdgesAgree(const std::string& text) {
+    Words words = wordsOf(text);
+    const int argc = int(words.words.size());
+    const sunweek::Line line{.argc = argc,
+                             .argv = words.argv.data(),
+                             .kind = sunweek::kindOf(argc, words.argv.data()).kind};
+    if (!sunweek::weekShows(line.kind)) return;
+    sunweek::readEdges(line);
+    int minute = 0;
+    for (sunweek::Stretch stretch; sunweek::nextStretch(stretch);) {
+        ASSERT_EQ(stretch.first, minute) << text;
+        for (; minute <= stretch.last; ++minute) {
+            const sunweek::Answer expected = sunweek::answerAt(line, minute);
+            ASSERT_EQ(sunweek::answerFromEdges(minute), expected) << text << " at " << minute;
+            ASSERT_EQ(stretch.answer, expected) << text << " at " << minute;
+        }
+    }
+    EXPECT_EQ(minute, sunweek::minutesPerWeek) << text;
+}
+
+TEST(Edges, GiveSundialsAnswerAtEveryMinuteOfEveryLineOfTheView) {
+    const std::vector<std::string> lines = viewLines();
+    ASSERT_GT(lines.size(), 20U);
+    for (const std::string& line : lines) expectEdgesAgree(line);
+}
+
+TEST(Edges, HoldPastTheKeptReadings) {
+    std::string line;
+    for (int i = 0; i < sunweek::keptReadings + 3; ++i) line += "A:0000-0000/9 ";
+    expectEdgesAgree(line + "Q A/7");
+    expectEdgesAgree(line + "M:0800-0900/3 A/7");
 }
 
 }  // namespace

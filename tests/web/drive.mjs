@@ -56,13 +56,88 @@ function shown() {
     [...row.querySelectorAll("td")].map((cell) => [cell.textContent, cell.className]));
   return {
     status: text("status"),
+    readings: text("readings"),
     intervals: text("intervals"),
     warnings: text("warnings"),
+    now: text("now"),
     readout: text("readout"),
+    marked: [...document.querySelectorAll("#marked mark")].map((mark) => mark.textContent),
     legend: [...document.querySelectorAll("#legend li")].map((li) =>
       [li.textContent, li.querySelector(".swatch").className]),
     cells,  // a row an hour; in it each day's quarter hours
+    address: location.hash,
   };
+}
+
+// A line handed to the field as a paste would: all at once.
+function paste([line, shell]) {
+  document.getElementById("shell").value = String(shell);
+  const field = document.getElementById("ranges");
+  field.value = line;
+  field.dispatchEvent(new Event("input"));
+}
+
+// The contrast of every cell's and swatch's text with its background, as
+// the browser computes their colours (a hatched cell's lighter stripe).
+function contrasts() {
+  const rgb = (colour) => (colour.match(/[\d.]+/g) ?? []).slice(0, 3).map(Number);
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const worst = { ratio: Infinity, where: "" };
+  for (const element of document.querySelectorAll("#week td, .swatch, #marked mark, body")) {
+    if (!element.textContent) continue;
+    const style = getComputedStyle(element);
+    let background = style.backgroundColor;
+    if (style.backgroundImage !== "none") background = "rgb(204, 204, 204)";
+    if (rgb(background).length < 3 || /, 0\)$/.test(background)) background = "rgb(255, 255, 255)";
+    const [a, b] = [luminance(rgb(style.color)), luminance(rgb(background))];
+    const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    if (ratio < worst.ratio) Object.assign(worst, { ratio, where: `${element.className} ${element.textContent}` });
+  }
+  return worst;
+}
+
+// How the page lays out now: whether it scrolls sideways, and whether a
+// cell's text overflows it.
+function layout() {
+  const overflowing = [...document.querySelectorAll("#week td")].filter(
+    (cell) => cell.scrollWidth > cell.clientWidth + 1).length;
+  const grid = document.getElementById("week").getBoundingClientRect();
+  return { pageWidth: document.documentElement.scrollWidth, viewport: window.innerWidth,
+           overflowing, gridWidth: grid.width, gridHeight: grid.height,
+           colourAdjust: getComputedStyle(document.querySelector("#week td")).printColorAdjust ??
+             getComputedStyle(document.querySelector("#week td")).webkitPrintColorAdjust,
+           inputShown: getComputedStyle(document.getElementById("ranges")).display !== "none" };
+}
+
+// Holds the page's print rules for all media, or for print again; the
+// number of them.
+function holdPrintRules(all) {
+  let count = 0;
+  for (const sheet of document.styleSheets)
+    for (const rule of sheet.cssRules)
+      if (rule.media && rule.media.mediaText === (all ? "print" : "all")) {
+        rule.media.mediaText = all ? "all" : "print";
+        ++count;
+      }
+  return count;
+}
+
+// What the copy and download buttons hand over, caught where the page
+// gives it to the browser.
+async function handedOver() {
+  let copied = null, blob = null;
+  Object.defineProperty(navigator, "clipboard", { configurable: true,
+    value: { writeText: async (text) => { copied = text; } } });
+  const create = URL.createObjectURL;
+  URL.createObjectURL = (made) => { blob = made; return create(made); };
+  document.getElementById("copy").click();
+  document.getElementById("download").click();
+  await new Promise((done) => setTimeout(done, 50));
+  URL.createObjectURL = create;
+  return { copied, downloaded: blob ? await blob.text() : null };
 }
 
 // The readout at each moment [day, "HH:MM"], set as a change of the fields.
@@ -104,6 +179,17 @@ async function selectAllAndType(page, text) {
   await page.keyboard.type(text);
 }
 
+// The browser's clock held at one moment, local time, before the page's
+// own script runs, so that "now" is the same on every run.
+function pinClock(moment) {
+  const Real = Date;
+  const pinned = new Real(moment).getTime();
+  globalThis.Date = class extends Real {
+    constructor(...args) { super(...(args.length ? args : [pinned])); }
+    static now() { return pinned; }
+  };
+}
+
 async function run() {
   const proxy = await startProxy();
   const browser = await launch(proxy);
@@ -113,6 +199,7 @@ async function run() {
     const requests = [];
     page.on("request", (request) => requests.push(request.url()));
     const url = pathToFileURL(pageFile).href;
+    await page.evaluateOnNewDocument(pinClock, plan.now);
     await page.goto(url);
     await page.waitForSelector("body[data-ready]");
     result = { url, first: await page.evaluate(shown), lines: [] };
@@ -125,28 +212,92 @@ async function run() {
       return result;
     }
 
-    // Each line typed into the field, key by key, as a reader types it.
+    // Each line handed to the field as pasted, then its readouts.
     for (const { line, moments } of plan.lines) {
-      await page.focus("#ranges");
-      await selectAllAndType(page, line);
+      await page.evaluate(paste, [line, 0]);
       const after = await page.evaluate(shown);
       after.readouts = await page.evaluate(readouts, moments);
       result.lines.push(after);
     }
+    // One typed key by key, as a reader types it.
+    await page.focus("#ranges");
+    await selectAllAndType(page, plan.typed);
+    result.typed = await page.evaluate(shown);
 
-    // The keyboard alone, from a fresh load: Tab to each field in turn.
+    // The same line as each shell hands it.
+    result.shells = [];
+    for (const { line, shell } of plan.shells) {
+      await page.evaluate(paste, [line, shell]);
+      result.shells.push(await page.evaluate(shown));
+    }
+
+    // The address keeps the line: a reload shows it again.
+    await page.evaluate(paste, [plan.kept.line, plan.kept.shell]);
+    const before = await page.evaluate(shown);
+    await page.goto("about:blank");
+    await page.goto(`${url}${before.address}`);
+    await page.waitForSelector("body[data-ready]");
+    result.kept = { before, after: await page.evaluate(shown),
+                    field: await page.evaluate(() => document.getElementById("ranges").value) };
+
+    result.handedOver = await page.evaluate(handedOver);
+    result.contrast = await page.evaluate(contrasts);
+    await page.evaluate(paste, [plan.wide, 0]);
+    await page.setViewport({ width: 375, height: 800 });
+    result.phone = await page.evaluate(layout);
+    await page.setViewport({ width: 1000, height: 800 });
+    // Print as the page's own print rules lay it out, held for screen
+    // too (Firefox's driver emulates no print media), and its PDF.
+    const rules = await page.evaluate(holdPrintRules, true);
+    result.print = { ...await page.evaluate(layout), rules };
+    await page.evaluate(holdPrintRules, false);
+    result.printed = (await page.pdf({ format: "A4" })).length;
+
+    // The keyboard alone to a cell: Tab from the field to the grid, then
+    // the arrow keys; the readout follows the cell.
+    await page.evaluate(paste, [plan.cellLine, 0]);
+    await page.focus("#ranges");
+    let tabs = 0;
+    while (tabs < 10 && await page.evaluate(() => document.activeElement?.tagName) !== "TD") {
+      await page.keyboard.press("Tab");
+      ++tabs;
+    }
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowDown");
+    result.cell = await page.evaluate(() => ({
+      tag: document.activeElement?.tagName,
+      day: document.activeElement?.dataset.day, quarter: document.activeElement?.dataset.quarter,
+      title: document.activeElement?.title,
+      readout: document.getElementById("readout").textContent }));
+
+    // Monday first: the grid's first day column.
+    await page.evaluate(() => {
+      const box = document.getElementById("monday-first");
+      box.checked = true;
+      box.dispatchEvent(new Event("change"));
+    });
+    result.mondayFirst = await page.evaluate(() =>
+      [...document.querySelectorAll("#week thead th")].map((th) => th.textContent));
+
+    // The keyboard alone, from a fresh load: Tab to each field in turn,
+    // the grid's one stop among them.
+    await page.goto("about:blank");
     await page.goto(url);
     await page.waitForSelector("body[data-ready]");
     const keys = plan.keyboard;
     const visits = [];
-    await page.keyboard.press("Tab");
-    visits.push(await page.evaluate(focused));
+    const visit = async () => {
+      await page.keyboard.press("Tab");
+      visits.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName));
+    };
+    await visit();
     await selectAllAndType(page, keys.line);
-    await page.keyboard.press("Tab");
-    visits.push(await page.evaluate(focused));
+    await visit();
+    await visit();
+    await visit();
+    await visit();
     await page.keyboard.type(keys.day);
-    await page.keyboard.press("Tab");
-    visits.push(await page.evaluate(focused));
+    await visit();
     await selectAllAndType(page, keys.time);
     result.keyboard = { visits, shown: await page.evaluate(shown) };
     result.requests = [...requests];

@@ -1,0 +1,20 @@
+// How the report reaches standard output: every line within 80 columns,
+// a long one broken at a blank and carried on indented, and every byte of
+// the line under test shown as printable ASCII.
+#pragma once
+
+namespace sunweek {
+
+constexpr int reportColumns = 80;
+
+// Formats into the report (the tools' own printf-style texts).
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...);
+// A text of the line under test, length bytes of it: a byte that is no
+// printable ASCII as \xHH, a backslash as \\, an empty text as "". With a
+// limit, at most that many columns, a longer text cut and ended with "...".
+constexpr int noLimit = -1;
+void sayText(const char* text, int length, int limit);
+// Ends the line being written, if one is.
+void endLine();
+
+}  // namespace sunweek
