@@ -1,19 +1,32 @@
 #!/bin/sh
-# sunweek's cost, counted by callgrind (deterministic for the same binary,
-# inputs and environment): the instructions of `sunweek /L` for a line of
-# four ranges, against one `sundial /Q /R` run of the same line and against
-# 10,080 of sundial's range evaluations (the inclusive instructions of
-# evaluateRanges in that run, times the minutes of a week); and the sizes of
-# SUNWEEK.COM (packed) against the limit of a .COM (SUNDIAL_DOS_COM_LIMIT)
-# and of sunweek.exe
-# against sundial.exe. Not a test: it reports.
+# sunweek's cost, each figure a ratio against a reference in the same run:
+# - callgrind's instructions (deterministic for the same binary, inputs
+#   and environment) of `sunweek /L` and of the full report, for a line of
+#   four and one of fifty ranges, against one `sundial /Q /R` run of the
+#   same line (goals: 3 and 5 times);
+# - a 100 KB argument, timed by farm-bench against one `sundial /Q /R` run
+#   of it (goal: 50 ms);
+# - SUNWEEK.COM /L of twenty ranges under DOSBox at 3,000 cycles, by the
+#   BIOS tick count (bench/sunweek-dos.py; goal: 1 s);
+# - the sizes of SUNWEEK.COM (packed) against its limit in cmake/tools.tsv
+#   and of sunweek.exe against sundial.exe.
+# Not a test: it reports.
 set -eu
 cd "$(dirname "$0")/.."
 command -v valgrind >/dev/null || { echo "needs valgrind (apt-get install valgrind)" >&2; exit 1; }
 cmake --workflow --preset release >/dev/null
 cmake --workflow --preset windows-package >/dev/null
 cmake --workflow --preset dos-package >/dev/null
-line="WK:0800-1800/1 WN/2 A:2200-2400/3 A:0000-0600/3"
+cmake --preset dos >/dev/null && cmake --build --preset dos >/dev/null
+four="WK:0800-1800/1 WN/2 A:2200-2400/3 A:0000-0600/3"
+# Fifty ranges of their own, each a window on its days with its level.
+fifty=$(awk 'BEGIN {
+    split("M TU W TH F SA SU WK WN A M#W#F TU#TH", days, " ")
+    for (i = 0; i < 50; ++i) {
+        start = (i * 7) % 18; end = start + 1 + (i * 5) % 6
+        printf "%s%s:%02d%02d-%02d00/%d", (i ? " " : ""), days[i % 12 + 1], start, (i * 15) % 60, end, i % 40 + 1
+    }
+}')
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -22,21 +35,30 @@ count() {
     TZ=UTC0 valgrind --tool=callgrind --callgrind-out-file="$scratch/out" "$@" 2>&1 >/dev/null |
         sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
+ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 
-# shellcheck disable=SC2086
-week=$(count build/release/sunweek/sunweek /L $line)
-# shellcheck disable=SC2086
-once=$(count build/release/sundial/sundial /Q /R $line)
-evaluation=$(callgrind_annotate --inclusive=yes "$scratch/out" 2>/dev/null |
-    sed -n 's/^ *\([0-9,]*\) .*evaluateRanges.*/\1/p' | head -1 | tr -d ,)
-echo "instructions: sunweek /L $week; one sundial /Q /R $once," \
-     "ratio $(awk "BEGIN { printf \"%.1f\", $week / $once }");" \
-     "10,080 evaluations $((evaluation * 10080))," \
-     "ratio $(awk "BEGIN { printf \"%.3f\", $week / ($evaluation * 10080) }")"
+for name in four fifty; do
+    eval "line=\$$name"
+    # shellcheck disable=SC2086
+    once=$(count build/release/sundial/sundial /Q /R $line)
+    # shellcheck disable=SC2086
+    listed=$(count build/release/sunweek/sunweek /L $line)
+    # shellcheck disable=SC2086
+    reported=$(count build/release/sunweek/sunweek $line)
+    echo "instructions, $name ranges: one sundial /Q /R $once; sunweek /L $listed," \
+         "$(ratio "$listed" "$once") times (goal 3); the report $reported," \
+         "$(ratio "$reported" "$once") times (goal 5)"
+done
+
+big=$(awk 'BEGIN { printf "WK:0800-1700/3"; for (i = 0; i < 102400; ++i) printf "X" }')
+farm-bench -n 11 --vs "build/release/sundial/sundial /Q /R $big" -- \
+    build/release/sunweek/sunweek "$big" | sed 's/^/a 100 KB argument, the report against sundial: /'
+
+TEST_HELPERS="$PWD/build/dos/tests/helpers.env" /usr/bin/python3 bench/sunweek-dos.py
+
 com=$(stat -c %s build/dos-package/sunweek/sunweek.com)
 exe=$(stat -c %s build/windows-package/sunweek/sunweek.exe)
 sundial_exe=$(stat -c %s build/windows-package/sundial/sundial.exe)
-limit=$(sed -n 's/^SUNDIAL_DOS_COM_LIMIT:STRING=//p' build/dos-package/CMakeCache.txt)
-echo "SUNWEEK.COM: $com bytes, $(awk "BEGIN { printf \"%.3f\", $com / $limit }") of $limit bytes"
-echo "sunweek.exe: $exe bytes, $(awk "BEGIN { printf \"%.3f\", $exe / $sundial_exe }")" \
-     "of sundial.exe ($sundial_exe bytes)"
+limit=$(tools/table tools name dos_limit | awk -F '\t' '$1 == "sunweek" { print $2 }')
+echo "SUNWEEK.COM: $com bytes, $(ratio "$com" "$limit") of its limit of $limit bytes"
+echo "sunweek.exe: $exe bytes, $(ratio "$exe" "$sundial_exe") of sundial.exe ($sundial_exe bytes)"

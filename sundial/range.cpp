@@ -88,6 +88,12 @@ void readTimesAndLevel(const char* text, RangeReading& window) {
     }
 }
 
+bool isStop(char c, const char* stops) {
+    for (; *stops != '\0'; ++stops)
+        if (c == *stops) return true;
+    return false;
+}
+
 }  // namespace
 
 bool holds(const RangeReading& window, const toolkit::TimeFields& now) {
@@ -107,7 +113,7 @@ int dayKeywordAt(const char* text) {
 }
 
 const char* advanceTo(const char* text, const char* stops) {
-    while (*text != '\0' && std::strchr(stops, *text) == nullptr) ++text;
+    while (*text != '\0' && !isStop(*text, stops)) ++text;
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "report.h"
 #include "start.h"
 #include "week.h"
+#include "writer.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         sunweek::reviewLine(true);
         if (shown) sunweek::printNow();
     }
+    sunweek::flushReport();
     if (cut) toolkit::errorPrintf("%s", cutFormat);
     if (!toolkit::flushOutput()) return reportUnwritten();
     return exitCode;

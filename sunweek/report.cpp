@@ -165,12 +165,14 @@ struct Report {
     // By range, for the kept ones: the minutes it decides, and whether
     // sundial ends at its unknown day at some minute.
     long decided[keptReadings + 1] = {};
+    std::uint8_t level[keptReadings + 1] = {};
     bool illegalReached[keptReadings + 1] = {};
     bool levelPresent[levelCount] = {};
     char marks[levelCount] = {};
     bool shared = false;
     char picture[daysPerWeek][quartersPerDay] = {};
     bool mixed = false;
+    bool pictured = false;
 };
 Report report;
 WordSink wordSink = nullptr;
@@ -218,7 +220,7 @@ ClockText clockText(int hhmm) {
 
 void sayClock(int minuteOfDay) { say("%02d:%02d", minuteOfDay / 60, minuteOfDay % 60); }
 
-const char* textOf(int range) { return rangeText(reportLine, range); }
+const char* textOf(int range) { return keptText(range); }
 int lengthOf(const char* text) { return int(std::strlen(text)); }
 
 void sayRange(int range, int limit) {
@@ -301,6 +303,8 @@ void sayMinutes(const Wanted& wanted) {
     if (!any) say("%s", neverMinutes);
 }
 
+int levelOf(int range) { return sundial::exitCodeFor(readingOf(range).level); }
+
 long minutesDecided(int range) {
     if (range <= keptReadings) return report.decided[range];
     long minutes = 0;
@@ -370,7 +374,7 @@ void sayDays(const sundial::RangeReading& reading) {
 void printReading(int range) {
     say(readingFormat, range);
     sayRange(range, noLimit);
-    const sundial::RangeReading reading = sundial::readRange(textOf(range), std::int16_t(range));
+    const sundial::RangeReading reading = readingOf(range);
     if (reading.illegalDay != nullptr) {
         if (!illegalReached(range)) {
             say("%s\n", readingNeverText);
@@ -565,8 +569,7 @@ void reviewInclusiveEnd(Warnings& warnings, const sundial::RangeReading& reading
         const int minute = day * minutesPerDay + window.first;
         const Answer first = answerFromEdges(minute);
         if (first.range == 0 || first.range >= warnings.range || first.illegal) continue;
-        const sundial::RangeReading earlier =
-            sundial::readRange(textOf(first.range), std::int16_t(first.range));
+        const sundial::RangeReading earlier = readingOf(first.range);
         if (dayWindowOf(earlier).last != window.first) continue;
         const int after = window.first + 1;
         const int before = window.first - 1;
@@ -629,9 +632,9 @@ void reviewSwitchWords(Warnings& warnings) {
 void reviewRange(Warnings& warnings) {
     const int range = warnings.range;
     const char* text = textOf(range);
-    inspectRange(text, std::int16_t(range), printNote, &warnings);
-    const sundial::RangeReading reading = sundial::readRange(text, std::int16_t(range));
-    printIdle(warnings, reading, whyIdle(text, std::int16_t(range), minutesDecided(range)));
+    const sundial::RangeReading reading = readingOf(range);
+    inspectReading(text, reading, printNote, &warnings);
+    printIdle(warnings, reading, whyIdle(reading, minutesDecided(range)));
     if (reading.illegalDay != nullptr) return;
     reviewInclusiveEnd(warnings, reading);
     reviewDaylight(warnings, reading);
@@ -643,6 +646,8 @@ void readAnswers() {
         report.illegalReached[range] = false;
     }
     for (bool& present : report.levelPresent) present = false;
+    for (int range = 1; range <= keptReadings && range <= report.ranges; ++range)
+        report.level[range] = std::uint8_t(levelOf(range));
     for (Stretch stretch; nextStretch(stretch);) {
         const Answer& answer = stretch.answer;
         if (answer.range <= keptReadings && answer.illegal)
@@ -652,6 +657,13 @@ void readAnswers() {
         if (!answer.illegal) report.levelPresent[answer.errorlevel] = true;
     }
     assignMarks();
+    report.pictured = false;
+}
+
+// The picture's marks, when a part of the report first needs them.
+void readPicture() {
+    if (report.pictured) return;
+    report.pictured = true;
     report.mixed = false;
     for (Stretch stretch; nextStretch(stretch);) {
         const char mark = markFor(stretch.answer);
@@ -696,8 +708,8 @@ void printListLine(int first, int last, const Answer& answer) {
     const int day = first / minutesPerDay;
     const int from = first % minutesPerDay;
     const int to = last % minutesPerDay;
-    toolkit::outputPrintf(listFormat, dayNames[day], from / 60, from % 60, to / 60, to % 60,
-                          answer.errorlevel, answer.range, answer.illegal ? "\tillegal" : "");
+    sayUnbroken(listFormat, dayNames[day], from / 60, from % 60, to / 60, to % 60,
+                answer.errorlevel, answer.range, answer.illegal ? "\tillegal" : "");
 }
 
 void printInterval(int first, int last, const Answer& answer) {
@@ -714,21 +726,20 @@ void printInterval(int first, int last, const Answer& answer) {
     say("\n");
 }
 
+// Whether a range decides some minute with that level.
+bool gives(int range, int level) {
+    if (range <= keptReadings) return report.decided[range] > 0 && report.level[range] == level;
+    return minutesDecided(range) > 0 && levelOf(range) == level;
+}
+
 // The ranges that give a level, "range 1" or "ranges 2, 4 and 5".
 void sayRangesOf(int level) {
     int count = 0;
-    for (int range = 1; range <= report.ranges; ++range)
-        if (minutesDecided(range) > 0 &&
-            sundial::exitCodeFor(sundial::readRange(textOf(range), std::int16_t(range)).level) ==
-                level)
-            ++count;
+    for (int range = 1; range <= report.ranges; ++range) count += gives(range, level) ? 1 : 0;
     say(legendRangesFormat, count > 1 ? "s" : "");
     int said = 0;
     for (int range = 1; range <= report.ranges; ++range) {
-        if (minutesDecided(range) == 0 ||
-            sundial::exitCodeFor(sundial::readRange(textOf(range), std::int16_t(range)).level) !=
-                level)
-            continue;
+        if (!gives(range, level)) continue;
         ++said;
         say(said == 1 ? "%d" : said == count ? " and %d" : ", %d", range);
     }
@@ -789,7 +800,10 @@ void readWeekAt(const Line& line, toolkit::CalendarSeconds now) {
     readLine(line);
 }
 
-char pictureMark(int day, int quarter) { return report.picture[day][quarter]; }
+char pictureMark(int day, int quarter) {
+    readPicture();
+    return report.picture[day][quarter];
+}
 
 // No range's 0 the first colour; the others in the order of their levels.
 int markColour(char mark) {
@@ -863,6 +877,7 @@ void printReadings() {
 }
 
 void printPicture() {
+    readPicture();
     const int nowDay = report.now == noMinute ? noMinute : report.now / minutesPerDay;
     const int nowHour = report.now == noMinute ? noMinute : report.now % minutesPerDay / 60;
     say("%s     ", pictureHeader);
@@ -879,6 +894,7 @@ void printPicture() {
 }
 
 void printLegend() {
+    readPicture();
     for (int level = 0; level < levelCount; ++level) {
         if (!report.levelPresent[level] || report.marks[level] == sharedMark) continue;
         const char mark[] = {report.marks[level], '\0'};

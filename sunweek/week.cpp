@@ -222,10 +222,13 @@ Line edgesLine;
 struct Edges {
     int kept = 0;
     sundial::RangeReading readings[keptReadings];
+    int texts = 0;
+    const char* text[keptReadings] = {};
     // Bit m: the answer can change at minute m of the week.
     std::uint32_t at[minutesPerWeek / edgeWordBits + 1] = {};
     int answered = 0;
     Answer answers[keptStretches > 0 ? keptStretches : 1];
+    std::int16_t ends[keptStretches > 0 ? keptStretches : 1] = {};  // last minutes
 };
 Edges edges;
 
@@ -258,16 +261,20 @@ int unitOf(int kind) {
     }
 }
 
+// Nothing after an unknown day is ever read; the texts are kept all the
+// same, for the report.
 void readWindows(const Line& line) {
     std::int16_t ordinal = 0;
+    bool reading = true;
     for (int i = 1; i < line.argc; ++i) {
         if (sundial::isSwitch(line.argv[i])) continue;
         ++ordinal;
-        const sundial::RangeReading reading = sundial::readRange(line.argv[i], ordinal);
-        if (edges.kept < keptReadings) edges.readings[edges.kept++] = reading;
-        // Nothing after an unknown day is ever read.
-        if (reading.illegalDay != nullptr) return;
-        markWindowEdges(reading);
+        if (edges.texts < keptReadings) edges.text[edges.texts++] = line.argv[i];
+        if (!reading) continue;
+        const sundial::RangeReading read = sundial::readRange(line.argv[i], ordinal);
+        if (edges.kept < keptReadings) edges.readings[edges.kept++] = read;
+        reading = read.illegalDay == nullptr;
+        if (reading) markWindowEdges(read);
     }
 }
 
@@ -276,14 +283,17 @@ void readWindows(const Line& line) {
 void readEdges(const Line& line) {
     edgesLine = line;
     edges.kept = 0;
+    edges.texts = 0;
     std::fill(std::begin(edges.at), std::end(edges.at), 0U);
     const int unit = line.kind == sundial::range ? minutesPerDay : unitOf(line.kind);
     for (int minute = 0; minute < minutesPerWeek; minute += unit) markEdge(minute);
     edges.answered = 0;
     if (line.kind == sundial::range) readWindows(line);
     Stretch stretch;
-    while (edges.answered < keptStretches && nextStretch(stretch))
-        edges.answers[edges.answered++] = stretch.answer;
+    while (edges.answered < keptStretches && nextStretch(stretch)) {
+        edges.answers[edges.answered] = stretch.answer;
+        edges.ends[edges.answered++] = std::int16_t(stretch.last);
+    }
 }
 
 // What sundial's evaluateRanges answers for one range at now, or no range
@@ -322,9 +332,13 @@ bool nextStretch(Stretch& stretch) {
     if (first >= minutesPerWeek) return false;
     ++stretch.index;
     stretch.first = first;
+    if (stretch.index < edges.answered) {
+        stretch.last = edges.ends[stretch.index];
+        stretch.answer = edges.answers[stretch.index];
+        return true;
+    }
     stretch.last = nextEdge(first) - 1;
-    stretch.answer =
-        stretch.index < edges.answered ? edges.answers[stretch.index] : answerFromEdges(first);
+    stretch.answer = answerFromEdges(first);
     return true;
 }
 
@@ -350,12 +364,26 @@ const char* rangeText(const Line& line, int ordinal) {
     return "";
 }
 
-void inspectRange(const char* range, std::int16_t ordinal, void (*report)(const Note&, void*),
-                  void* context) {
+const char* keptText(int ordinal) {
+    if (ordinal >= 1 && ordinal <= edges.texts) return edges.text[ordinal - 1];
+    return rangeText(edgesLine, ordinal);
+}
+
+sundial::RangeReading readingOf(int ordinal) {
+    if (ordinal >= 1 && ordinal <= edges.kept) return edges.readings[ordinal - 1];
+    return sundial::readRange(keptText(ordinal), std::int16_t(ordinal));
+}
+
+void inspectReading(const char* range, const sundial::RangeReading& reading,
+                    void (*report)(const Note&, void*), void* context) {
     const Reporter reporter{.report = report, .context = context};
     inspectDays(range, reporter);
-    const sundial::RangeReading reading = sundial::readRange(range, ordinal);
     if (reading.daysEnd != nullptr) inspectWindow(range, reading, reporter);
+}
+
+void inspectRange(const char* range, std::int16_t ordinal, void (*report)(const Note&, void*),
+                  void* context) {
+    inspectReading(range, sundial::readRange(range, ordinal), report, context);
 }
 
 // Whether some clock time lies from start to end, both included.
@@ -378,9 +406,8 @@ int effectiveTime(std::int16_t value, bool isStart) {
     return value % 100 >= minutesPerHour ? value / 100 * 100 + minutesPerHour - 1 : value;
 }
 
-Idle whyIdle(const char* range, std::int16_t ordinal, long minutesDecided) {
+Idle whyIdle(const sundial::RangeReading& reading, long minutesDecided) {
     if (minutesDecided > 0) return Idle::decides;
-    const sundial::RangeReading reading = sundial::readRange(range, ordinal);
     if (reading.illegalDay != nullptr) return Idle::neverReached;
     bool anyDay = false;
     for (const bool day : reading.days) anyDay = anyDay || day;

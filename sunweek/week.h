@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "check.h"
+#include "range.h"
 
 namespace sunweek {
 
@@ -74,6 +75,10 @@ bool nextStretch(Stretch& stretch);
 int rangeCount(const Line& line);
 // The argument of the range with that ordinal (1 for the first).
 const char* rangeText(const Line& line, int ordinal);
+// The same for the line readEdges read, and the range's reading: the kept
+// ones at once.
+const char* keptText(int ordinal);
+sundial::RangeReading readingOf(int ordinal);
 
 // What a reader of one range would otherwise miss, from how sundial reads it.
 enum class Finding {
@@ -106,11 +111,14 @@ struct Note {
 int effectiveTime(std::int16_t value, bool isStart);
 
 // Calls report for each finding in the range's text, in the order read.
+// The same for a range already read.
+void inspectReading(const char* range, const sundial::RangeReading& reading,
+                    void (*report)(const Note&, void*), void* context);
 void inspectRange(const char* range, std::int16_t ordinal, void (*report)(const Note&, void*),
                   void* context);
 
 // Why a range decides no minute, when it decides none.
 enum class Idle { decides, noDay, noTime, shadowed, neverReached };
-Idle whyIdle(const char* range, std::int16_t ordinal, long minutesDecided);
+Idle whyIdle(const sundial::RangeReading& reading, long minutesDecided);
 
 }  // namespace sunweek

@@ -14,43 +14,83 @@ constexpr const char* cutMark = "...";
 constexpr int cutMarkLength = 3;
 constexpr const char* hexDigits = "0123456789ABCDEF";
 
-struct Row {
-    char text[reportColumns + 1] = {};
+// The report goes out a block at a time, rows and all: a printf for each
+// row would cost more than the week's whole reading. The row being written
+// is the block's end, from rowStart.
+constexpr int blockSize = 1024;
+struct Block {
+    char text[blockSize] = {};
     int used = 0;
+    int rowStart = 0;
 };
-Row row;
+Block block;
 
-void writeRow(int length) { toolkit::outputPrintf("%.*s\n", length, row.text); }
-
-// Breaks the row before the character that would pass the last column:
-// at its last blank past the indent, else where it is full.
-void breakRow() {
-    int cut = row.used;
-    while (cut > continuationIndent && row.text[cut - 1] != ' ') --cut;
-    if (cut <= continuationIndent) cut = row.used;
-    int end = cut;
-    while (end > 0 && row.text[end - 1] == ' ') --end;
-    writeRow(end);
+// Hands the whole rows over, and keeps the row being written.
+void flushRows() {
+    if (block.rowStart > 0) toolkit::outputPrintf("%.*s", block.rowStart, block.text);
     int kept = 0;
+    for (int i = block.rowStart; i < block.used; ++i) block.text[kept++] = block.text[i];
+    block.used = kept;
+    block.rowStart = 0;
+}
+
+void endRow() {
+    block.text[block.used++] = '\n';
+    block.rowStart = block.used;
+    if (block.used + reportColumns + continuationIndent + 2 > blockSize) flushRows();
+}
+
+// Breaks the full row at its last blank past the indent, else where it is
+// full, and carries the rest on indented.
+void breakRow() {
+    int cut = block.used;
+    while (cut > block.rowStart + continuationIndent && block.text[cut - 1] != ' ') --cut;
+    if (cut <= block.rowStart + continuationIndent) cut = block.used;
     char rest[reportColumns] = {};
-    for (int i = cut; i < row.used; ++i) rest[kept++] = row.text[i];
-    row.used = 0;
-    while (row.used < continuationIndent) row.text[row.used++] = ' ';
-    for (int i = 0; i < kept; ++i) row.text[row.used++] = rest[i];
+    int kept = 0;
+    for (int i = cut; i < block.used; ++i) rest[kept++] = block.text[i];
+    block.used = cut;
+    while (block.used > block.rowStart && block.text[block.used - 1] == ' ') --block.used;
+    endRow();
+    for (int i = 0; i < continuationIndent; ++i) block.text[block.used++] = ' ';
+    for (int i = 0; i < kept; ++i) block.text[block.used++] = rest[i];
 }
 
 void put(char c) {
     if (c == '\n') {
-        writeRow(row.used);
-        row.used = 0;
+        endRow();
         return;
     }
-    if (row.used == reportColumns) breakRow();
-    row.text[row.used++] = c;
+    if (block.used - block.rowStart == reportColumns) breakRow();
+    block.text[block.used++] = c;
 }
 
-void putPiece(void*, const char* text, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) put(text[i]);
+void putPiece(void* /*context*/, const char* text, std::size_t length) {
+    char* into = block.text + block.used;
+    const char* rowFull = block.text + block.rowStart + reportColumns;
+    for (std::size_t i = 0; i < length; ++i) {
+        // Within the row, byte by byte; a line's end or a full row the long way.
+        if (text[i] != '\n' && into < rowFull) {
+            *into++ = text[i];
+            continue;
+        }
+        block.used = int(into - block.text);
+        put(text[i]);
+        into = block.text + block.used;
+        rowFull = block.text + block.rowStart + reportColumns;
+    }
+    block.used = int(into - block.text);
+}
+
+void putUnbroken(void* /*context*/, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n') {
+            endRow();
+            continue;
+        }
+        if (block.used == blockSize) flushRows();
+        block.text[block.used++] = text[i];
+    }
 }
 
 bool printable(char c) { return c >= ' ' && c <= '~'; }
@@ -85,6 +125,14 @@ void say(const char* format, ...) {
     va_end(args);
 }
 
+void sayUnbroken(const char* format, ...) {
+    endLine();
+    std::va_list args;
+    va_start(args, format);
+    toolkit::formatText({.write = putUnbroken, .context = nullptr}, format, args);
+    va_end(args);
+}
+
 void sayText(const char* text, int length, int limit) {
     if (length == 0) {
         say("\"\"");
@@ -102,7 +150,12 @@ void sayText(const char* text, int length, int limit) {
 }
 
 void endLine() {
-    if (row.used > 0) put('\n');
+    if (block.used > block.rowStart) endRow();
+}
+
+void flushReport() {
+    endLine();
+    flushRows();
 }
 
 }  // namespace sunweek

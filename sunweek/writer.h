@@ -9,6 +9,9 @@ constexpr int reportColumns = 80;
 
 // Formats into the report (the tools' own printf-style texts).
 [[gnu::format(printf, 1, 2)]] void say(const char* format, ...);
+// Formats whole lines that need no breaking (the list's) straight into the
+// report, the quicker.
+[[gnu::format(printf, 1, 2)]] void sayUnbroken(const char* format, ...);
 // A text of the line under test, length bytes of it: a byte that is no
 // printable ASCII as \xHH, a backslash as \\, an empty text as "". With a
 // limit, at most that many columns, a longer text cut and ended with "...".
@@ -16,5 +19,8 @@ constexpr int noLimit = -1;
 void sayText(const char* text, int length, int limit);
 // Ends the line being written, if one is.
 void endLine();
+// Hands what the report holds to standard output: before the program ends
+// and before the page reads the output.
+void flushReport();
 
 }  // namespace sunweek

@@ -198,14 +198,24 @@ PAGE_EXPORT(writeNow) void writeNow() {
 PAGE_EXPORT(writeAnswerAt) void writeAnswerAt(int minute) {
     toolkit::web::clearOutput();
     sunweek::printAnswerAt(minute);
-    sunweek::endLine();
+    sunweek::flushReport();
 }
 PAGE_EXPORT(writeQuarter) void writeQuarter(int day, int quarter) {
     toolkit::web::clearOutput();
     sunweek::printQuarter(day, quarter);
-    sunweek::endLine();
+    sunweek::flushReport();
 }
 
-PAGE_EXPORT(outputText) const char* outputText() { return toolkit::web::outputText(); }
-PAGE_EXPORT(outputSize) std::size_t outputSize() { return toolkit::web::outputSize(); }
-PAGE_EXPORT(outputWhole) bool outputWhole() { return toolkit::web::outputWhole(); }
+// What the last writer wrote, the report's own rows handed over first.
+PAGE_EXPORT(outputText) const char* outputText() {
+    sunweek::flushReport();
+    return toolkit::web::outputText();
+}
+PAGE_EXPORT(outputSize) std::size_t outputSize() {
+    sunweek::flushReport();
+    return toolkit::web::outputSize();
+}
+PAGE_EXPORT(outputWhole) bool outputWhole() {
+    sunweek::flushReport();
+    return toolkit::web::outputWhole();
+}

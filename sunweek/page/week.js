@@ -191,10 +191,16 @@ function handLine() {
   return true;
 }
 
+// After the redraw, not in it: the browser's history costs more than the
+// week's whole reading.
+let addressTimer = 0;
 function keepInAddress() {
-  const state = new URLSearchParams({ line: page.ranges.value, shell: page.shell.value });
-  if (page.mondayFirst.checked) state.set("monday", "1");
-  history.replaceState(null, "", `#${state}`);
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(() => {
+    const state = new URLSearchParams({ line: page.ranges.value, shell: page.shell.value });
+    if (page.mondayFirst.checked) state.set("monday", "1");
+    history.replaceState(null, "", `#${state}`);
+  }, 0);
 }
 
 function draw() {

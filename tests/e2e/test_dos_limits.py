@@ -58,10 +58,10 @@ class LittleMemory(RunCheck):
         self.assertIn("not enough memory", result.screen())
 
     def test_the_packed_sunweek_unpacks_or_refuses_and_leaves_dos_memory_as_it_was(self):
-        # SUNWEEK.COM ships packed: from 46 KB free down to 9 KB, it runs,
+        # SUNWEEK.COM ships packed: from 51 KB free down to 9 KB, it runs,
         # says that memory is too little (its unpacking or its own start
         # does), or is not loaded.
-        kbs = (585, 595, 600, 604, 608, 612, 614, 618, 622)
+        kbs = (580, 595, 600, 604, 608, 612, 614, 618, 622)
         lines = ["SCREEN 50"]
         for kb in kbs:
             lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT", f"sunweek /L A/4 > W{kb}.TXT",
@@ -150,14 +150,14 @@ README_TXT = tree.path("packaging", "README-DOS.txt")
 
 class MemoryNeeded(RunCheck):
     def test_each_program_needs_the_memory_readme_txt_names(self):
-        # From 46 KB free down to 5 KB, a KB at a time (as MEM counts it):
+        # From 51 KB free down to 5 KB, a KB at a time (as MEM counts it):
         # the least at which each program answers is what README.TXT says.
         with open(README_TXT) as f:
             said = {name: int(kb) for name, kb in
                     re.findall(r"\b(SUNDIAL|DSTFLAG|CLOCKSHI|SUNWEEK) (\d+) KB", f.read())}
         self.assertEqual(set(said), {"SUNDIAL", "DSTFLAG", "CLOCKSHI", "SUNWEEK"}, said)
         lines = ["RECORD"]
-        kbs = range(585, 627)
+        kbs = range(580, 627)
         for kb in kbs:
             lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT", "sundial /Q /H", CODE,
                       "dstflag > NUL", CODE, f"clockshi 0 > C{kb}.TXT", CODE,

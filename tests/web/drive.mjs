@@ -199,7 +199,7 @@ async function run() {
     const requests = [];
     page.on("request", (request) => requests.push(request.url()));
     const url = pathToFileURL(pageFile).href;
-    await page.evaluateOnNewDocument(pinClock, plan.now);
+    if (plan.now) await page.evaluateOnNewDocument(pinClock, plan.now);
     await page.goto(url);
     await page.waitForSelector("body[data-ready]");
     result = { url, first: await page.evaluate(shown), lines: [] };
