@@ -133,6 +133,19 @@ class Warnings(RunCheck):
                 self.assertEqual(done.code, 0, done.stdout)
                 self.assertIn(b"\nNo warnings.\n", done.stdout)
 
+    def test_lines_that_hold_no_surprise_get_no_warning(self):
+        # A sign before a time is part of its number; a window of one
+        # minute holds; a level of 254 is a script's own.
+        # A Sunday window that reaches past the hour the spring change
+        # skips still holds that day.
+        for line, tz in ((["A:+0800-0900"], "UTC0"), (["A:0900-0900/2"], "UTC0"),
+                         (["A/254"], "UTC0"), (["WK:0000-2400"], "UTC0"),
+                         (["SU:0200-0300"], "EST5EDT"), (["SU:0130-0259"], "EST5EDT")):
+            with self.subTest(line=line):
+                done = sunweek(line, tz=tz)
+                self.assertEqual(done.code, 0, done.stdout)
+                self.assertIn(b"\nNo warnings.\n", done.stdout)
+
     def test_a_report_that_cannot_be_written_is_said_so_with_255(self):
         # A full disk and a closed output; the line itself has no warning.
         # The real clock: libfaketime, loaded first, would take the closed
