@@ -104,10 +104,10 @@ sunweek::Line weekLine() {
             .kind = sunweek::kindOf(line.count, line.arguments).kind};
 }
 
-// Each quarter hour for the script: errorlevel in bits 0-7, the mark in
-// bits 8-15, 1 in bit 16 where it holds more than one answer and in bit 17
-// where sundial ends with its illegal-day message, the mark's colour in
-// bits 24-31 (255 for none).
+// Each quarter hour, packed for cellText and cellColour: errorlevel in bits
+// 0-7, the mark in bits 8-15, 1 in bit 16 where it holds more than one
+// answer and in bit 17 where sundial ends with its illegal-day message,
+// the mark's colour in bits 24-31.
 void packCells() {
     for (int day = 0; day < sunweek::daysPerWeek; ++day)
         for (int quarter = 0; quarter < quartersPerDay; ++quarter) {
@@ -156,8 +156,30 @@ PAGE_EXPORT(readLine) int readLine(int shell, std::int32_t now) {
 // Whether the line's answer depends on the minute of the week alone, so
 // that the week shows it.
 PAGE_EXPORT(weekShown) bool weekShown() { return sunweek::weekShows(weekLine().kind); }
-PAGE_EXPORT(cells) const std::uint32_t* cells() { return line.cells; }
-PAGE_EXPORT(cellCount) int cellsOfTheWeek() { return cellCount; }
+// The grid: its days and quarter hours, and what each cell shows: the
+// text written on it and its colour (markColour's, -1 for a quarter hour
+// of more than one answer, -2 where sundial ends with its illegal-day
+// message).
+PAGE_EXPORT(gridDays) int gridDays() { return sunweek::daysPerWeek; }
+PAGE_EXPORT(gridQuarters) int gridQuarters() { return quartersPerDay; }
+PAGE_EXPORT(cellText) const char* cellText(int day, int quarter) {
+    static char text[4] = {};
+    const std::uint32_t cell = line.cells[day * quartersPerDay + quarter];
+    if ((cell >> 16U & 1U) != 0) return "*";
+    const unsigned level = cell & 255U;
+    int used = 0;
+    if (level >= 100) text[used++] = char('0' + level / 100);
+    if (level >= 10) text[used++] = char('0' + level / 10 % 10);
+    text[used++] = char('0' + level % 10);
+    text[used] = '\0';
+    return text;
+}
+PAGE_EXPORT(cellColour) int cellColour(int day, int quarter) {
+    const std::uint32_t cell = line.cells[day * quartersPerDay + quarter];
+    if ((cell >> 16U & 1U) != 0) return -1;
+    if ((cell >> 17U & 1U) != 0) return -2;
+    return int(cell >> 24U);
+}
 
 // The colour of a mark of the legend (-1 for none).
 PAGE_EXPORT(markColour) int markColour(int mark) { return sunweek::markColour(char(mark)); }

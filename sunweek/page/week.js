@@ -45,21 +45,24 @@ function dayOrder() {
   return page.mondayFirst.checked ? [1, 2, 3, 4, 5, 6, 0] : [0, 1, 2, 3, 4, 5, 6];
 }
 
+// The grid as the module lays it out: a row an hour, in it each day's
+// four quarter hours.
 function buildGrid() {
   page.week.querySelector("thead")?.remove();
   page.week.querySelector("tbody")?.remove();
+  const days = module.gridDays(), quarters = module.gridQuarters(), perHour = quarters / 24;
+  const order = dayOrder();
   cells.length = 0;
-  for (let day = 0; day < 7; ++day) cells.push([]);
+  for (let day = 0; day < days; ++day) cells.push([]);
   const head = page.week.createTHead().insertRow();
   head.appendChild(document.createElement("th"));
-  for (const day of dayOrder()) {
+  for (const day of order) {
     const th = document.createElement("th");
-    th.colSpan = 4;
+    th.colSpan = perHour;
     th.scope = "colgroup";
     th.textContent = dayNames[day];
     head.appendChild(th);
   }
-  // A row an hour; in it, each day's four quarter hours.
   const body = page.week.createTBody();
   for (let hour = 0; hour < 24; ++hour) {
     const row = body.insertRow();
@@ -67,32 +70,35 @@ function buildGrid() {
     th.scope = "row";
     th.textContent = `${two(hour)}:00`;
     row.appendChild(th);
-    for (const day of dayOrder())
-      for (let q = 0; q < 4; ++q) {
+    for (const day of order)
+      for (let q = 0; q < perHour; ++q) {
         const cell = row.insertCell();
         cell.dataset.day = day;
-        cell.dataset.quarter = hour * 4 + q;
+        cell.dataset.quarter = hour * perHour + q;
         cell.tabIndex = -1;
-        cells[day][hour * 4 + q] = cell;
+        cells[day][hour * perHour + q] = cell;
       }
   }
   cells[focused.day][focused.quarter].tabIndex = 0;
 }
 
 function drawCells() {
-  const packed = new Uint32Array(module.memory.buffer, module.cells(), module.cellCount());
-  for (let day = 0; day < 7; ++day)
-    for (let quarter = 0; quarter < 96; ++quarter) {
-      const value = packed[day * 96 + quarter];
-      const mixed = (value >>> 16) & 1, illegal = (value >>> 17) & 1;
-      const colour = value >>> 24;
-      const className = (mixed ? "mixed" : illegal ? "illegal" : colourClass(colour)) +
+  for (let day = 0; day < cells.length; ++day)
+    for (let quarter = 0; quarter < cells[day].length; ++quarter) {
+      const colour = module.cellColour(day, quarter);
+      const className = (colour === -1 ? "mixed" : colour === -2 ? "illegal" : colourClass(colour)) +
                         (quarter % 4 === 0 ? " hour-start" : "");
-      const text = mixed ? "*" : String(value & 0xff);
+      const text = cString(module.cellText(day, quarter));
       const cell = cells[day][quarter];
       if (cell.className !== className) cell.className = className;
       if (cell.textContent !== text) cell.textContent = text;
     }
+}
+
+function cString(pointer) {
+  const bytes = new Uint8Array(module.memory.buffer, pointer, 4);
+  const end = bytes.indexOf(0);
+  return decoder.decode(bytes.subarray(0, end < 0 ? 4 : end));
 }
 
 // Colour 0 is no range's; the others repeat after the style's fifteen.

@@ -104,9 +104,16 @@ SHOWN = {}
 
 
 def shown():
-    """What the page showed, driven once for every test of the module."""
+    """What the page showed, driven once for every test of the module: a
+    driver that failed fails the other tests at once, never again."""
+    if "failed" in SHOWN:
+        raise AssertionError(SHOWN["failed"])
     if not SHOWN:
-        SHOWN.update(drive())
+        try:
+            SHOWN.update(drive())
+        except (AssertionError, subprocess.TimeoutExpired) as failure:
+            SHOWN["failed"] = str(failure)
+            raise
     return SHOWN
 
 
