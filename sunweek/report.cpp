@@ -25,7 +25,7 @@ constexpr int levelCount = 256;
 // A day of a condensed minute list holds at most these intervals.
 constexpr int dayIntervalCapacity = 48;
 
-constexpr const char* listFormat = "%s\t%02d:%02d\t%02d:%02d\t%d\t%d%s\n";
+constexpr const char* listFormat = "%s\t%s\t%s\t%d\t%d%s\n";
 constexpr const char* summaryFormat = "sunweek: %d range%s, %d warning%s; exit code %d\n";
 constexpr const char* readingsHeader = "\nThe ranges, as sundial reads them:\n\n";
 constexpr const char* readingFormat = "  range %d, ";
@@ -708,8 +708,10 @@ void printListLine(int first, int last, const Answer& answer) {
     const int day = first / minutesPerDay;
     const int from = first % minutesPerDay;
     const int to = last % minutesPerDay;
-    sayUnbroken(listFormat, dayNames[day], from / 60, from % 60, to / 60, to % 60,
-                answer.errorlevel, answer.range, answer.illegal ? "\tillegal" : "");
+    // Its clocks as texts: the quicker, for the longest part of a list.
+    sayUnbroken(listFormat, dayNames[day], clockText(from / 60 * 100 + from % 60).text,
+                clockText(to / 60 * 100 + to % 60).text, answer.errorlevel, answer.range,
+                answer.illegal ? "\tillegal" : "");
 }
 
 void printInterval(int first, int last, const Answer& answer) {

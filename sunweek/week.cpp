@@ -301,7 +301,8 @@ void readEdges(const Line& line) {
 Answer rangeAnswer(const sundial::RangeReading& reading, int ordinal,
                    const toolkit::TimeFields& now) {
     if (reading.illegalDay != nullptr) return illegalAnswer(ordinal);
-    if (!sundial::holds(reading, now)) return {};
+    // holds() asks the day first too; most ranges end here, without a call.
+    if (!reading.days[now.weekday] || !sundial::holds(reading, now)) return {};
     return {.errorlevel = std::uint8_t(sundial::exitCodeFor(reading.level)),
             .range = std::int16_t(ordinal)};
 }
