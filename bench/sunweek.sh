@@ -19,14 +19,7 @@ cmake --workflow --preset windows-package >/dev/null
 cmake --workflow --preset dos-package >/dev/null
 cmake --preset dos >/dev/null && cmake --build --preset dos >/dev/null
 four="WK:0800-1800/1 WN/2 A:2200-2400/3 A:0000-0600/3"
-# Fifty ranges of their own, each a window on its days with its level.
-fifty=$(awk 'BEGIN {
-    split("M TU W TH F SA SU WK WN A M#W#F TU#TH", days, " ")
-    for (i = 0; i < 50; ++i) {
-        start = (i * 7) % 18; end = start + 1 + (i * 5) % 6
-        printf "%s%s:%02d%02d-%02d00/%d", (i ? " " : ""), days[i % 12 + 1], start, (i * 15) % 60, end, i % 40 + 1
-    }
-}')
+fifty=$(bench/ranges.sh 50)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

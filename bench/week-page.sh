@@ -10,13 +10,7 @@ cd "$(dirname "$0")/.."
 cmake --preset web >/dev/null && cmake --build --preset web >/dev/null
 page=build/web/week.html
 four="WK:0800-1800/1 WN/2 A:2200-2400/3 A:0000-0600/3"
-many=$(awk 'BEGIN {
-    split("M TU W TH F SA SU WK WN A M#W#F TU#TH", days, " ")
-    for (i = 0; i < 128; ++i) {
-        start = (i * 7) % 18; end = start + 1 + (i * 5) % 6
-        printf "%s%s:%02d%02d-%02d00/%d", (i ? " " : ""), days[i % 12 + 1], start, (i * 15) % 60, end, i % 40 + 1
-    }
-}')
+many=$(bench/ranges.sh 128)
 one="WK:0800-1700/3"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
