@@ -1,6 +1,7 @@
 #!/bin/sh
 # The week page's cost in each browser, headless: the median time of a
-# redraw (the page's work for one input event and the layout after it) for
+# redraw (the page's work for one input event and the layout after it, the
+# line's last range typed a key at a time) for
 # a line of four ranges and one of 128, against their goals (1 ms and 4 ms)
 # and against a line of one range in the same run; and the page's size
 # against its limit of 150 KB, with its module's share. Not a test: it

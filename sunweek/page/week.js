@@ -26,6 +26,7 @@ const cells = [];  // by day, then quarter hour
 let module = null;
 let rangeCount = 0;
 let focused = { day: 2, quarter: 40 };
+let listText = "";  // the intervals as the module wrote them, for copy and download
 const decoder = new TextDecoder();
 
 function output() {
@@ -50,8 +51,15 @@ function dayOrder() {
 function buildGrid() {
   page.week.querySelector("thead")?.remove();
   page.week.querySelector("tbody")?.remove();
+  page.week.querySelector("colgroup")?.remove();
   const days = module.gridDays(), quarters = module.gridQuarters(), perHour = quarters / 24;
   const order = dayOrder();
+  const columns = document.createElement("colgroup");
+  const hours = document.createElement("col");
+  hours.className = "hours";
+  columns.appendChild(hours);
+  page.week.caption.after(columns);
+  page.week.style.setProperty("--columns", String(days * perHour));
   cells.length = 0;
   for (let day = 0; day < days; ++day) cells.push([]);
   const head = page.week.createTHead().insertRow();
@@ -82,23 +90,40 @@ function buildGrid() {
   cells[focused.day][focused.quarter].tabIndex = 0;
 }
 
+// Only what changed is written: a cell written anew costs the table's
+// layout, and a keystroke changes few.
 function drawCells() {
+  const memory = new Uint8Array(module.memory.buffer);
   for (let day = 0; day < cells.length; ++day)
     for (let quarter = 0; quarter < cells[day].length; ++quarter) {
       const colour = module.cellColour(day, quarter);
       const className = (colour === -1 ? "mixed" : colour === -2 ? "illegal" : colourClass(colour)) +
                         (quarter % 4 === 0 ? " hour-start" : "");
-      const text = cString(module.cellText(day, quarter));
+      const text = asciiAt(memory, module.cellText(day, quarter));
       const cell = cells[day][quarter];
-      if (cell.className !== className) cell.className = className;
-      if (cell.textContent !== text) cell.textContent = text;
+      if (cell.drawnClass !== className) cell.className = cell.drawnClass = className;
+      if (cell.drawnText !== text) cell.textContent = cell.drawnText = text;
     }
 }
 
-function cString(pointer) {
-  const bytes = new Uint8Array(module.memory.buffer, pointer, 4);
-  const end = bytes.indexOf(0);
-  return decoder.decode(bytes.subarray(0, end < 0 ? 4 : end));
+// A text of the module's as one block a line, each line's own "\n" kept:
+// a keystroke rewrites the few lines it changed, not the whole text.
+function drawLines(element, text) {
+  const lines = text.split(/(?<=\n)/);
+  const blocks = element.children;
+  for (let i = 0; i < lines.length; ++i) {
+    if (i === blocks.length) element.appendChild(document.createElement("div"));
+    if (blocks[i].textContent !== lines[i]) blocks[i].textContent = lines[i];
+  }
+  while (blocks.length > lines.length) blocks[blocks.length - 1].remove();
+}
+
+// A cell's text: a few ASCII characters, NUL-ended; a decoder's call
+// for each of the week's cells would cost more than the rest of the redraw.
+function asciiAt(memory, pointer) {
+  let text = "";
+  for (let at = pointer; memory[at] !== 0; ++at) text += String.fromCharCode(memory[at]);
+  return text;
 }
 
 // Colour 0 is no range's; the others repeat after the style's fifteen.
@@ -113,20 +138,24 @@ function swatchClass(mark) {
   return colour < 0 || colour === 255 ? "" : colourClass(colour);
 }
 
-// The module's legend, a line a mark, each with its swatch.
+// The module's legend, a line a mark, each with its swatch; an item
+// whose line is the one drawn before stays.
 function drawLegend() {
-  const items = [];
-  for (const line of written(module.writeLegend).split("\n")) {
-    if (!line.trim()) continue;
-    const mark = line.trim()[0];
+  const lines = written(module.writeLegend).split("\n").filter((line) => line.trim());
+  const items = page.legend.children;
+  for (let i = 0; i < lines.length; ++i) {
+    if (i < items.length && items[i].dataset.line === lines[i]) continue;
+    const line = lines[i].trim();
     const li = document.createElement("li");
     const swatch = document.createElement("span");
-    swatch.className = `swatch ${swatchClass(mark)}`;
-    swatch.textContent = mark;
-    li.append(swatch, line.trim().slice(1).trim());
-    items.push(li);
+    swatch.className = `swatch ${swatchClass(line[0])}`;
+    swatch.textContent = line[0];
+    li.append(swatch, line.slice(1).trim());
+    li.dataset.line = lines[i];
+    if (i < items.length) items[i].replaceWith(li);
+    else page.legend.appendChild(li);
   }
-  page.legend.replaceChildren(...items);
+  while (items.length > lines.length) items[items.length - 1].remove();
 }
 
 // The typed line with the words that a warning is about marked.
@@ -170,12 +199,14 @@ function drawReadout() {
 function clearWeek(status) {
   page.status.textContent = status;
   for (const row of cells) for (const cell of row) {
-    cell.className = "";
-    cell.textContent = "";
+    cell.className = cell.drawnClass = "";
+    cell.textContent = cell.drawnText = "";
   }
-  for (const part of [page.legend, page.marked]) part.replaceChildren();
-  for (const part of [page.readings, page.warnings, page.intervals, page.now, page.readout])
-    part.textContent = "";
+  for (const part of [page.legend, page.marked, page.readings, page.warnings, page.intervals,
+                      page.now])
+    part.replaceChildren();
+  page.readout.textContent = "";
+  listText = "";
 }
 
 // The browser's wall clock as seconds in a zone of no offset, as the
@@ -222,15 +253,16 @@ function draw() {
     return;
   }
   const warnings = module.writeWarnings();
-  page.warnings.textContent = output().replace(/^\n/, "");
+  drawLines(page.warnings, output().replace(/^\n/, ""));
   drawMarked();
   page.status.textContent = written(module.writeSummary, warnings).trim();
-  page.readings.textContent = written(module.writeReadings).replace(/^\n.*\n\n/, "");
+  drawLines(page.readings, written(module.writeReadings).replace(/^\n.*\n\n/, ""));
   drawCells();
   drawLegend();
-  page.intervals.textContent = written(module.writeList);
+  listText = written(module.writeList);
+  drawLines(page.intervals, listText);
   if (!module.outputWhole()) page.status.textContent += " The list is longer than the page holds: its end is cut.";
-  page.now.textContent = written(module.writeNow).replace(/^\n/, "");
+  drawLines(page.now, written(module.writeNow).replace(/^\n/, ""));
   drawReadout();
 }
 
@@ -278,7 +310,7 @@ function describeCell(event) {
 }
 
 function copyList() {
-  const text = page.intervals.textContent;
+  const text = listText;
   if (navigator.clipboard?.writeText) {
     navigator.clipboard.writeText(text).catch(() => copyBySelection(text));
   } else {
@@ -296,7 +328,7 @@ function copyBySelection(text) {
 }
 
 function downloadList() {
-  const blob = new Blob([page.intervals.textContent], { type: "text/plain" });
+  const blob = new Blob([listText], { type: "text/plain" });
   const link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
   link.download = "sunweek-list.txt";

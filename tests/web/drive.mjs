@@ -160,14 +160,17 @@ const focused = () => document.activeElement?.id ?? "";
 function redraws([line, count]) {
   const field = document.getElementById("ranges");
   const times = [];
-  for (let i = 0; i < count; ++i) {
-    // Every other time a blank more, so that each redraw starts afresh.
-    field.value = i % 2 === 0 ? line : `${line} `;
-    const start = performance.now();
-    field.dispatchEvent(new Event("input"));
-    void document.body.offsetHeight;
-    times.push(performance.now() - start);
-  }
+  // Keystrokes as a reader makes them: the line's last range typed onto
+  // the others a character at a time, over and over.
+  const typedFrom = line.lastIndexOf(" ") + 1;
+  while (times.length < count)
+    for (let end = typedFrom + 1; end <= line.length && times.length < count; ++end) {
+      field.value = line.slice(0, end);
+      const start = performance.now();
+      field.dispatchEvent(new Event("input"));
+      void document.body.offsetHeight;
+      times.push(performance.now() - start);
+    }
   return times;
 }
 
