@@ -17,14 +17,15 @@ constexpr int warningsExitCode = 1;
 constexpr int usageExitCode = toolkit::noAnswerExitCode;
 
 constexpr const char* usageFormat =
-    "\nUsage: %s [/L] range1 [range2 ...]\n"
+    "\nUsage: %s [/L] [/P] range1 [range2 ...]\n"
     "Shows what sundial answers with this line at every minute of a week:\n"
     "each range in words, the week as a picture of answers, every interval,\n"
     "what a reader would miss, and the answer now with its next changes. /L\n"
     "lists the intervals alone, one a line: day, first and last minute,\n"
-    "errorlevel and range, tab-separated. The line is read as sundial reads\n"
-    "it, switches included (/Q, /R, /H, ...), so it can be checked as it\n"
-    "stands. Exit code: 0 without warnings, 1 with, 255 without ranges or\n"
+    "errorlevel and range, tab-separated. /P pauses at each full screen of a\n"
+    "console or terminal until a key is pressed. The line is read as sundial\n"
+    "reads it, switches included (/Q, /R, /H, ...), so it can be checked as\n"
+    "it stands. Exit code: 0 without warnings, 1 with, 255 without ranges or\n"
     "when the report cannot be written.\n\n";
 constexpr const char* unwrittenText =
     TOOL_NAME ": the report could not be written: standard output took no more\n";
@@ -33,8 +34,10 @@ constexpr const char* cutFormat = TOOL_NAME
     "characters of it, and the shell gave no CMDLINE with the whole line;\n"
     "split it into shorter calls\n";
 
-bool isListSwitch(const char* argument) {
-    return sundial::isSwitch(argument) && argument[1] == 'L' && argument[2] == '\0';
+bool given(int argc, char* const* argv, char ownSwitch) {
+    for (int i = 1; i < argc; ++i)
+        if (sunweek::isOwnSwitch(argv[i]) && argv[i][1] == ownSwitch) return true;
+    return false;
 }
 
 // On standard error, so that a script's output holds reports alone.
@@ -57,8 +60,9 @@ int main(int argc, char** argv) {
     sundial::scanArguments(argc, argv);  // upper-cases them, as sundial reads them
     const sunweek::Line line{.argc = argc, .argv = argv, .kind = sunweek::kindOf(argc, argv).kind};
     if (sunweek::rangeCount(line) == 0) return usage(start.name.text);
-    bool listOnly = false;
-    for (int i = 1; i < argc; ++i) listOnly = listOnly || isListSwitch(argv[i]);
+    const bool listOnly = given(argc, argv, sunweek::listSwitch);
+    if (given(argc, argv, sunweek::pauseSwitch))
+        sunweek::pauseAtEachScreen(toolkit::outputConsoleSize());
     const bool shown = sunweek::weekShows(line.kind);
     sunweek::readWeek(shown ? line : sunweek::Line{.argc = argc, .argv = argv}, start.zone);
 

@@ -599,8 +599,7 @@ bool isKindSwitch(const char* word) {
 // A word sundial takes for a switch of no meaning: its / or - begins
 // no range.
 bool isIgnoredSwitch(const char* word) {
-    if (!sundial::isSwitch(word) || word[1] == 'Q' || isKindSwitch(word)) return false;
-    return !(word[1] == 'L' && word[2] == '\0');  // sunweek's own
+    return sundial::isSwitch(word) && word[1] != 'Q' && !isKindSwitch(word) && !isOwnSwitch(word);
 }
 
 void reviewKind(Warnings& warnings) {
@@ -760,11 +759,16 @@ void sayAnswer(const Answer& answer) {
 
 }  // namespace
 
+bool isOwnSwitch(const char* word) {
+    return sundial::isSwitch(word) && (word[1] == listSwitch || word[1] == pauseSwitch) &&
+           word[2] == '\0';
+}
+
 LineKind kindOf(int argc, char* const* argv) {
     LineKind found{.kind = sundial::noKind};
     for (int i = 1; i < argc; ++i) {
         const char* word = argv[i];
-        if (!sundial::isSwitch(word) || (word[1] == 'L' && word[2] == '\0')) continue;
+        if (!sundial::isSwitch(word) || isOwnSwitch(word)) continue;
         found.switches = true;
         for (int kind = 1; kind < sundial::kindCount; ++kind)
             if (word[1] == kindSwitchTexts[kind][1]) found.kind = kind;

@@ -16,6 +16,11 @@ struct LineKind {
     int kind = sundial::range;
     bool switches = false;
 };
+// Whether an upper-cased word is one of sunweek's own switches, /L and /P:
+// sundial would ignore it, and it is no part of the line under test.
+constexpr char listSwitch = 'L';
+constexpr char pauseSwitch = 'P';
+bool isOwnSwitch(const char* word);
 // The kind of a line whose arguments are already upper-cased: range mode
 // for ranges alone, else the last kind switch, as sundial takes it.
 LineKind kindOf(int argc, char* const* argv);

@@ -13,6 +13,10 @@ constexpr int continuationIndent = 4;
 constexpr const char* cutMark = "...";
 constexpr int cutMarkLength = 3;
 constexpr const char* hexDigits = "0123456789ABCDEF";
+constexpr char pausePrompt[] = "Press any key to continue . . .";
+constexpr int pausePromptLength = sizeof pausePrompt - 1;
+// The prompt's row is the screen's last.
+constexpr int promptRows = 1;
 
 // The report goes out a block at a time, rows and all: a printf for each
 // row would cost more than the week's whole reading. The row being written
@@ -25,6 +29,14 @@ struct Block {
 };
 Block block;
 
+// The screen being filled, when the report pauses at each.
+struct Screen {
+    int rows = 0;  // none: the report never pauses
+    int columns = 0;
+    int filled = 0;
+};
+Screen screen;
+
 // Hands the whole rows over, and keeps the row being written.
 void flushRows() {
     if (block.rowStart > 0) toolkit::outputPrintf("%.*s", block.rowStart, block.text);
@@ -34,7 +46,28 @@ void flushRows() {
     block.rowStart = 0;
 }
 
+// A row as wide as the screen or wider runs on into the next: a console
+// that has written its last column moves on at once.
+int screenRowsOf(int width) { return width / screen.columns + 1; }
+
+// Hands over the rows before the one being ended, waits for a key and
+// takes the prompt away again.
+void pauseForKey() {
+    flushRows();
+    toolkit::flushOutput();
+    toolkit::waitForKey(pausePrompt);
+    toolkit::consolePrintf("\r%*s\r", pausePromptLength, "");
+    screen.filled = 0;
+}
+
+void countRow(int width) {
+    const int rows = screenRowsOf(width);
+    if (screen.filled > 0 && screen.filled + rows > screen.rows - promptRows) pauseForKey();
+    screen.filled += rows;
+}
+
 void endRow() {
+    if (screen.rows > 0) countRow(block.used - block.rowStart);
     block.text[block.used++] = '\n';
     block.rowStart = block.used;
     if (block.used + reportColumns + continuationIndent + 2 > blockSize) flushRows();
@@ -147,6 +180,13 @@ void sayText(const char* text, int length, int limit) {
         putShown(text[i]);
     }
     if (cut) say("%s", cutMark);
+}
+
+void pauseAtEachScreen(toolkit::ConsoleSize console) {
+    // A screen of one row holds the prompt alone.
+    if (console.rows <= promptRows) return;
+    screen = {.rows = console.rows,
+              .columns = console.columns > 0 ? console.columns : reportColumns};
 }
 
 void endLine() {

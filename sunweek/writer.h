@@ -3,6 +3,8 @@
 // the line under test shown as printable ASCII.
 #pragma once
 
+#include "console_size.h"
+
 namespace sunweek {
 
 constexpr int reportColumns = 80;
@@ -17,6 +19,10 @@ constexpr int reportColumns = 80;
 // limit, at most that many columns, a longer text cut and ended with "...".
 constexpr int noLimit = -1;
 void sayText(const char* text, int length, int limit);
+// On a console or terminal of that size the report stops before each row
+// that would scroll the screen's first row out of sight, until a key is
+// pressed, as DIR /P does; with no rows it never stops.
+void pauseAtEachScreen(toolkit::ConsoleSize console);
 // Ends the line being written, if one is.
 void endLine();
 // Hands what the report holds to standard output: before the program ends

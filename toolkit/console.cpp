@@ -104,4 +104,6 @@ void waitForKey(const char* prompt) {
     platform::readOneKey(prompt);
 }
 
+ConsoleSize outputConsoleSize() { return platform::outputConsoleSize(); }
+
 }  // namespace toolkit

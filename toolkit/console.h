@@ -1,6 +1,7 @@
 // The tool banner, the invocation name and the two output channels.
 #pragma once
 
+#include "console_size.h"
 #include "exit_codes.h"
 
 namespace toolkit {
@@ -44,5 +45,9 @@ bool commandLineMayBeCut();
 // Shows the prompt on the console and waits for one key press, which is
 // neither echoed nor used. Returns at once when there is no terminal.
 void waitForKey(const char* prompt);
+
+// The size of the console or terminal that standard output shows; no rows
+// when it shows none.
+ConsoleSize outputConsoleSize();
 
 }  // namespace toolkit

@@ -159,3 +159,16 @@ def week_warnings(index):
     report = week_report(index)
     heading = max(report.rfind(b"\nWarnings:\n"), report.rfind(b"\nNo warnings.\n"))
     return report[heading + 1:]
+
+
+# sunweek /P's prompt at each full screen, and a line whose report fills
+# several screens of a terminal and of DOS's 50 rows.
+PAUSE_PROMPT = b"Press any key to continue . . ."
+PAUSED_LINE = ["WK:0800-1700/3", "SA#SU:1000-1400/5", "M#W#F:0900-1200/7"]
+
+
+def pauses(report_lines, rows):
+    """How often /P stops on a screen of rows: pages of rows - 1 lines, the
+    prompt on the last row, none after the last page (no line is as wide
+    as the screen)."""
+    return (len(report_lines) - 1) // (rows - 1)

@@ -180,7 +180,8 @@ def _standard_streams(out, err, closed):
 
 
 def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
-        timeout=10.0, leave_waiting=False, ignored=(), wrapper=(), closed=(), target=BUILD):
+        timeout=10.0, leave_waiting=False, ignored=(), wrapper=(), closed=(), target=BUILD,
+        screen=None):
     """Runs argv and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt has been
@@ -191,7 +192,8 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
     libfaketime time, or Pinned. wrapper: the command that starts the
     program (timeout 5, say). closed: the standard streams ("stdout",
     "stderr") that are pipes whose reader has gone. terminal False: no
-    terminal at all.
+    terminal at all. screen: (rows, columns), a terminal of that size that
+    is standard output too.
     """
     refuse_clockshift(argv, " ".join(argv))
     env = environment(fake, tz, extra_env, target)
@@ -201,7 +203,7 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
         try:
             if terminal:
                 code, console, before, after, still_waiting = _run_in_terminal(
-                    argv, env, streams, keys, timeout, leave_waiting, ignored)
+                    argv, env, streams, keys, timeout, leave_waiting, ignored, screen)
             else:
                 proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, env=env,
                                         start_new_session=True, **streams)
@@ -217,8 +219,10 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
                          still_waiting=still_waiting, command=shlex.join(argv)))
 
 
-def _run_in_terminal(argv, env, streams, keys, timeout, leave_waiting, ignored):
-    master, slave = driver.open_terminal()
+def _run_in_terminal(argv, env, streams, keys, timeout, leave_waiting, ignored, screen):
+    master, slave = driver.open_terminal(*(screen or ()))
+    if screen is not None:
+        streams = {**streams, "stdout": slave}
     try:
         before = termios.tcgetattr(slave)
         proc = subprocess.Popen(argv, stdin=slave, env=env, start_new_session=True,

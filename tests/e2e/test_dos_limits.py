@@ -17,11 +17,11 @@ from dos import CODE, requests
 from runs import RunCheck
 
 
-# LOADFIX keeps that many KB of conventional memory, leaving from 21 KB down
+# LOADFIX keeps that many KB of conventional memory, leaving from 23 KB down
 # to 6 KB free for the programs that follow: DOS gives a .COM all of the
 # block, which then holds less than its segment, and loads none at all
 # that the block cannot hold (its errorlevel is then the one before, 0).
-LOADFIX_KB = (610, 614, 616, 618, 620, 622, 624, 626)
+LOADFIX_KB = (608, 610, 614, 616, 618, 620, 622, 624, 626)
 JULY_1015 = "2026-07-07 10:15:00"  # dstflag answers 1, told from 0 and 255
 
 

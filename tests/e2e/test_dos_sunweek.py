@@ -4,7 +4,8 @@ are the POSIX program's, in CR LF."""
 import unittest
 
 import dos
-from cases import TUESDAY_1015, report_before_now, view_of, week_list, week_report
+from cases import (PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
+                   week_list, week_report)
 from dos import CODE
 from runs import RunCheck
 
@@ -28,6 +29,24 @@ class Sunweek(RunCheck):
                 if b"\nNow" in report:
                     report = report_before_now(report)
                 self.assertEqual(report, week_report(index).replace(b"\n", b"\r\n"))
+
+class Pauses(RunCheck):
+    def test_each_screen_waits_for_a_key(self):
+        # Three keys typed ahead, in 80x50: a key a full screen is taken,
+        # and each prompt is gone with its key.
+        line = " ".join(PAUSED_LINE)
+        result = dos.run_session(["SCREEN 50", "KEYS 1E61 1E61 1E61", f"sunweek /P {line}", CODE,
+                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT",
+                                  f"sunweek {line} > REPORT.TXT", CODE], TUESDAY_1015)
+        report = result.text("REPORT.TXT").split("\r\n")[:-1]
+        self.assertEqual(result.codes[0], result.codes[1])
+        taken = pauses(report, 50)
+        self.assertGreaterEqual(taken, 1)
+        self.assertEqual(result.text("LEFT.TXT"), f"keys left {3 - taken:02X}\r\n")
+        screen = result.screen()
+        self.assertGreater(len(screen), 40)
+        self.assertNotIn(PAUSE_PROMPT.decode(), "\n".join(screen))
+        self.assertEqual(screen, [row.rstrip(" ") for row in report[-len(screen):]])
 
 if __name__ == "__main__":
     unittest.main()

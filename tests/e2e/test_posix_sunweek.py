@@ -6,8 +6,10 @@ import datetime
 import re
 import unittest
 
-from cases import (FIRST_SUNDAY, TUESDAY_1015, VIEW, WARNINGS, report_before_now, view_of,
-                   week_list, week_report)
+import pyte
+
+from cases import (FIRST_SUNDAY, PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, VIEW, WARNINGS, pauses,
+                   report_before_now, view_of, week_list, week_report)
 from harness import Pinned, UNREADABLE, UNREADABLE_REASON, check_script, run
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
@@ -44,11 +46,49 @@ def clock_at(minute):
 
 
 def sundial_line(line):
-    """The line as sundial runs it here: quiet, and in range mode for a line
-    of ranges alone, as sunweek reads such a line."""
+    """The line as sundial runs it here: without sunweek's own switches,
+    quiet, and in range mode for a line of ranges alone, as sunweek reads
+    such a line."""
+    line = [word for word in line if not (word[:1] in "/-" and word[1:].upper() in ("L", "P"))]
     if any(word[:1] in "/-" for word in line):
         return ["/Q", *line]
     return ["/Q", "/R", *line]
+
+
+class Pauses(RunCheck):
+    """/P on a terminal: a screen at a time, each waiting for a key."""
+    ROWS, COLUMNS = 24, 100
+
+    def test_each_screen_is_full_and_none_scrolls_away_unread(self):
+        unpaged = sunweek(PAUSED_LINE)
+        report = unpaged.stdout.decode().split("\n")[:-1]
+        paged = run([SUNWEEK, "/P", *PAUSED_LINE], fake=TUESDAY_1015, tz="UTC0",
+                    keys=[(PAUSE_PROMPT, b"x")] * 10, screen=(self.ROWS, self.COLUMNS))
+        self.assertEqual(paged.code, unpaged.code)
+        pages = paged.terminal.split(PAUSE_PROMPT)
+        self.assertEqual(len(pages) - 1, pauses(report, self.ROWS))
+        self.assertGreaterEqual(len(pages), 3)
+        shown = pyte.Screen(self.COLUMNS, self.ROWS)
+        shown.set_mode(pyte.modes.LNM)  # the terminal's LF is a new line
+        stream = pyte.ByteStream(shown)
+        page_lines = self.ROWS - 1
+        for number, page in enumerate(pages[:-1]):
+            stream.feed(page + PAUSE_PROMPT)
+            with self.subTest(page=number):
+                first = number * page_lines
+                self.assertEqual([row.rstrip() for row in shown.display],
+                                 report[first:first + page_lines] + [PAUSE_PROMPT.decode()])
+        # Each prompt gone with its key: the last screen is the report's end.
+        stream.feed(pages[-1])
+        self.assertEqual([row.rstrip() for row in shown.display],
+                         report[-page_lines:] + [""])
+
+    def test_never_stops_where_its_output_is_no_terminal(self):
+        # A terminal to read keys from, standard output a file: no key is
+        # typed, and a wait would not end.
+        paged = run([SUNWEEK, "/P", *PAUSED_LINE], fake=TUESDAY_1015, tz="UTC0")
+        unpaged = sunweek(PAUSED_LINE)
+        self.assertEqual((paged.code, paged.stdout, paged.stderr), (unpaged.code, unpaged.stdout, b""))
 
 
 class List(RunCheck):
@@ -165,7 +205,7 @@ class Warnings(RunCheck):
                 done = sunweek(args)
                 self.assertEqual(done.code, 255)
                 self.assertEqual(done.stdout, b"")
-                self.assertIn(b"Usage: sunweek [/L] range1 [range2 ...]", done.stderr)
+                self.assertIn(b"Usage: sunweek [/L] [/P] range1 [range2 ...]", done.stderr)
 
 
 class Example(RunCheck):

@@ -4,7 +4,8 @@ program's, in CR LF."""
 import unittest
 
 import wine
-from cases import TUESDAY_1015, report_before_now, view_of, week_list, week_report
+from cases import (PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
+                   week_list, week_report)
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
 
@@ -43,6 +44,20 @@ class List(RunCheck):
         self.assertIn(b"\r\nNow, Tue 10:15: sundial answers 3 (range 1).\r\n"
                       b"The next changes:\r\n  Tue 12/22/2026 17:01  it answers 0\r\n",
                       result.stdout)
+
+class Pauses(RunCheck):
+    def test_each_console_screen_waits_for_a_key(self):
+        line = " ".join(PAUSED_LINE)
+        unpaged = wine.run(f"{SUNWEEK} {line}", fake=TUESDAY_1015, tz="UTC0", terminal=False,
+                           timeout=30)
+        report = unpaged.stdout.decode().split("\r\n")[:-1]
+        paged = wine.run(f"{SUNWEEK} /P {line}", fake=TUESDAY_1015, tz="UTC0",
+                         keys=[(PAUSE_PROMPT, b"x")] * 5, stdout_on_console=True, timeout=60)
+        self.assertEqual(paged.code, unpaged.code)
+        self.assertEqual(paged.text.count(PAUSE_PROMPT), pauses(report, wine.ROWS))
+        self.assertGreaterEqual(paged.text.count(PAUSE_PROMPT), 1)
+        # Each prompt gone with its key: the console holds the report alone.
+        self.assertEqual(paged.screen, [row.rstrip(" ") for row in report])
 
 if __name__ == "__main__":
     unittest.main()

@@ -155,7 +155,8 @@ def plain(raw):
 
 
 def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting=False,
-        then=(), non_keys=False, cwd=None, extra_env=None, timeout=30.0, flags=()):
+        then=(), non_keys=False, cwd=None, extra_env=None, timeout=30.0, flags=(),
+        stdout_on_console=False):
     """Runs command_line (as cmd would pass it) and returns what it showed.
 
     keys: (prompt, key) pairs; each key is typed once the prompt shows on
@@ -166,7 +167,8 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     key release, lone modifiers and lock keys and a focus event into the
     console input. flags go to launch.exe (--no-window, --vt-input,
     --raw-input). The run's waiting_screen is what the screen showed when
-    it was found still waiting.
+    it was found still waiting. With stdout_on_console, standard output is
+    the console, as at a prompt, and the run's stdout is empty.
     """
     refuse_clockshift(command_line, command_line)
     os.makedirs(SCRATCH, exist_ok=True)
@@ -174,7 +176,11 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     code_file = os.path.join(scratch, "code")
     marker = os.path.join(scratch, "non-keys") if non_keys else None
     out_path, err_path = os.path.join(scratch, "out"), os.path.join(scratch, "err")
-    argv = launch_argv(code_file, command_line, tz, marker, (out_path, err_path), flags)
+    if stdout_on_console:
+        argv = launch_argv(code_file, command_line, tz, marker, None,
+                           ["--stderr", windows_path(err_path), *flags])
+    else:
+        argv = launch_argv(code_file, command_line, tz, marker, (out_path, err_path), flags)
     env = environment(fake, extra_env)
     wine_log = os.path.join(scratch, "wine")  # Wine's own words, if any
     if not terminal:
@@ -186,7 +192,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     else:
         raw, before, after, still_waiting, waiting_raw = _run_in_terminal(
             argv, env, cwd, list(keys), leave_waiting, list(then), marker, timeout)
-    if not os.path.exists(out_path):
+    if not os.path.exists(err_path):
         # launch.exe opens its output files first: Wine did not start it.
         # What Wine said went to the terminal, or to its log.
         said = raw
@@ -194,8 +200,10 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
             with open(wine_log, "rb") as log:
                 said += log.read()
         raise AssertionError(f"Wine did not start launch.exe for {command_line!r}: {said!r}")
-    with open(out_path, "rb") as f:
-        stdout = f.read()
+    stdout = b""
+    if not stdout_on_console:
+        with open(out_path, "rb") as f:
+            stdout = f.read()
     with open(err_path, "rb") as f:
         stderr = f.read()
     code, mode_before, mode_after = read_code(code_file)

@@ -8,6 +8,7 @@
 
 #include "calendar.h"
 #include "clock_setting.h"
+#include "console_size.h"
 
 namespace toolkit::platform {
 
@@ -34,6 +35,9 @@ bool flushOutput();
 // process has no terminal. The prompt, already shown, is shown again when
 // the process resumes after a stop (Ctrl-Z).
 void readOneKey(const char* prompt);
+// The size of the console or terminal that standard output shows, for a
+// report that pauses at each full screen.
+ConsoleSize outputConsoleSize();
 
 // Writes to a pipe or socket whose reader has gone fail with an error
 // instead of ending the process; a standard output that was never open

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -350,6 +351,12 @@ void readOneKey(const char* prompt) {
         drainKeySequence(descriptor);
     restoreTerminal();
     removeKeyWaitHandlers();
+}
+
+ConsoleSize outputConsoleSize() {
+    winsize size{};
+    if (isatty(STDOUT_FILENO) == 0 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+    return {.rows = size.ws_row, .columns = size.ws_col};
 }
 
 void ignoreClosedOutput() {

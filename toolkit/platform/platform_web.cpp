@@ -57,6 +57,7 @@ void errorVprintf(const char* format, std::va_list args) { writeOutput(format, a
 bool flushOutput() { return !outputCut; }
 
 void readOneKey([[maybe_unused]] const char* prompt) {}
+ConsoleSize outputConsoleSize() { return {}; }
 void ignoreClosedOutput() {}
 bool argumentsMayBeCut() { return false; }
 

@@ -334,6 +334,13 @@ void readOneKey([[maybe_unused]] const char* prompt) {
     CloseHandle(input);
 }
 
+// A row wraps at the buffer's width; the window shows its rows.
+ConsoleSize outputConsoleSize() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) return {};
+    return {.rows = info.srWindow.Bottom - info.srWindow.Top + 1, .columns = info.dwSize.X};
+}
+
 // Windows has no SIGPIPE: a write to a pipe whose reader has gone fails.
 void ignoreClosedOutput() {}
 

@@ -28,6 +28,8 @@ namespace {
 
 using dos::callDos;
 using dos::callKeyboard;
+using dos::farByte;
+using dos::farWord;
 using dos::function;
 using dos::high;
 using dos::low;
@@ -59,6 +61,9 @@ constexpr std::uint16_t standardError = 2;
 // DOS's device information: a character device, the console's input.
 constexpr std::uint16_t isDevice = 0x80;
 constexpr std::uint16_t isConsoleInput = 0x01;
+constexpr std::uint16_t isConsoleOutput = 0x02;
+// A BIOS before the EGA keeps no row count: its text modes have 25.
+constexpr int fixedRows = 25;
 
 constexpr char controlC = 0x03;
 constexpr int interruptedExitCode = noAnswerExitCode;
@@ -305,6 +310,14 @@ void readOneKey([[maybe_unused]] const char* prompt) {
     unhookBreakKeys();
     if (broken) discardControlBreak();
     if (broken || key == controlC) dos::endProgram(interruptedExitCode);
+}
+
+ConsoleSize outputConsoleSize() {
+    const Registers info = callDos({.ax = deviceInformation, .bx = standardOutput});
+    if (info.carry || (info.dx & isDevice) == 0 || (info.dx & isConsoleOutput) == 0) return {};
+    const int lastRow = farByte(BIOS_DATA_SEGMENT, BIOS_SCREEN_LAST_ROW);
+    return {.rows = lastRow == 0 ? fixedRows : lastRow + 1,
+            .columns = farWord(BIOS_DATA_SEGMENT, BIOS_SCREEN_COLUMNS)};
 }
 
 // DOS has no signals: a write that fails, fails.
