@@ -30,6 +30,7 @@ constexpr const char* summaryFormat = "sunweek: %d range%s, %d warning%s; exit c
 constexpr const char* readingsHeader = "\nThe ranges, as sundial reads them:\n\n";
 constexpr const char* readingFormat = "  range %d, ";
 constexpr const char* readingNoTime = ", at no time of day";
+constexpr const char* readingWindowFormat = ", %s through %s, errorlevel %d";
 constexpr const char* readingLevelFormat = ", errorlevel %d";
 constexpr const char* readingIllegalFormat =
     ": sundial ends here with \"Illegal day specified\" and 255, at ";
@@ -49,9 +50,12 @@ constexpr const char* legendSharedStart = "  +   errorlevels";
 constexpr const char* legendSharedEnd = ": more answers than marks\n";
 constexpr const char* legendNowFormat = "  >   now, %s %02d:%02d\n";
 constexpr const char* intervalsHeader = "\nThe intervals:\n\n";
-constexpr const char* intervalFormat = "  %s %02d:%02d-%02d:%02d  errorlevel %3d  ";
-constexpr const char* decidingRangeFormat = "range %d: ";
-constexpr const char* illegalFormat = "Illegal day specified, range %d: ";
+constexpr const char* intervalFormat = "  %s %s-%s  errorlevel %3d  ";
+// An interval and the range that decides it, said at once.
+constexpr const char* intervalRangeFormat = "  %s %s-%s  errorlevel %3d  %s%d: ";
+constexpr const char* rangeWord = "range ";
+constexpr const char* illegalRangeWords = "Illegal day specified, range ";
+constexpr const char* answerRangeFormat = "%s%d: ";
 constexpr const char* warningsHeader = "\nWarnings:\n";
 constexpr const char* noWarnings = "\nNo warnings.\n";
 constexpr const char* lineHeading = "\n  the line:\n";
@@ -167,6 +171,10 @@ struct Report {
     long decided[keptReadings + 1] = {};
     std::uint8_t level[keptReadings + 1] = {};
     bool illegalReached[keptReadings + 1] = {};
+    // Once the line's warnings are counted: the kept ranges without one,
+    // which the warnings' printing need not look at again.
+    bool counted = false;
+    bool unwarned[keptReadings + 1] = {};
     bool levelPresent[levelCount] = {};
     char marks[levelCount] = {};
     bool shared = false;
@@ -218,7 +226,10 @@ ClockText clockText(int hhmm) {
     return clock;
 }
 
-void sayClock(int minuteOfDay) { say("%02d:%02d", minuteOfDay / 60, minuteOfDay % 60); }
+// Its clock as a text: the quicker, for the many of a report.
+ClockText clockOf(int minuteOfDay) { return clockText(minuteOfDay / 60 * 100 + minuteOfDay % 60); }
+
+void sayClock(int minuteOfDay) { say("%s", clockOf(minuteOfDay).text); }
 
 const char* textOf(int range) { return keptText(range); }
 int lengthOf(const char* text) { return int(std::strlen(text)); }
@@ -388,15 +399,13 @@ void printReading(int range) {
     say(": ");
     sayDays(reading);
     const DayWindow window = dayWindowOf(reading);
+    const int level = sundial::exitCodeFor(reading.level);
     if (window.first == noMinute) {
         say("%s", readingNoTime);
+        say(readingLevelFormat, level);
     } else {
-        say(", ");
-        sayClock(window.first);
-        say(" through ");
-        sayClock(window.last);
+        say(readingWindowFormat, clockOf(window.first).text, clockOf(window.last).text, level);
     }
-    say(readingLevelFormat, sundial::exitCodeFor(reading.level));
     const long decided = minutesDecided(range);
     const long whole = windowMinutes(reading);
     if (whole > 0 && decided == 0) say("%s", readingTakenText);
@@ -682,6 +691,7 @@ void readPicture() {
 void readLine(const Line& line) {
     reportLine = line;
     report.ranges = rangeCount(line);
+    report.counted = false;
     readEdges(line);
     readAnswers();
 }
@@ -708,21 +718,21 @@ void printListLine(int first, int last, const Answer& answer) {
     const int from = first % minutesPerDay;
     const int to = last % minutesPerDay;
     // Its clocks as texts: the quicker, for the longest part of a list.
-    sayUnbroken(listFormat, dayNames[day], clockText(from / 60 * 100 + from % 60).text,
-                clockText(to / 60 * 100 + to % 60).text, answer.errorlevel, answer.range,
-                answer.illegal ? "\tillegal" : "");
+    sayUnbroken(listFormat, dayNames[day], clockOf(from).text, clockOf(to).text,
+                answer.errorlevel, answer.range, answer.illegal ? "\tillegal" : "");
 }
 
 void printInterval(int first, int last, const Answer& answer) {
-    const int from = first % minutesPerDay;
-    const int to = last % minutesPerDay;
-    say(intervalFormat, dayNames[first / minutesPerDay], from / 60, from % 60, to / 60, to % 60,
-        answer.errorlevel);
+    const char* day = dayNames[first / minutesPerDay];
+    const ClockText from = clockOf(first % minutesPerDay);
+    const ClockText to = clockOf(last % minutesPerDay);
     if (answer.range == 0) {
+        say(intervalFormat, day, from.text, to.text, answer.errorlevel);
         say("%s\n", reportLine.kind == sundial::range ? legendNoRange : legendField);
         return;
     }
-    say(answer.illegal ? illegalFormat : decidingRangeFormat, answer.range);
+    say(intervalRangeFormat, day, from.text, to.text, answer.errorlevel,
+        answer.illegal ? illegalRangeWords : rangeWord, answer.range);
     sayRange(answer.range, shownText);
     say("\n");
 }
@@ -734,16 +744,20 @@ bool gives(int range, int level) {
 }
 
 // The ranges that give a level, "range 1" or "ranges 2, 4 and 5".
+// In one pass over the ranges: each is said once the next is found, when
+// it is known whether it is the last.
 void sayRangesOf(int level) {
-    int count = 0;
-    for (int range = 1; range <= report.ranges; ++range) count += gives(range, level) ? 1 : 0;
-    say(legendRangesFormat, count > 1 ? "s" : "");
-    int said = 0;
+    int found = 0;
+    int held = 0;
     for (int range = 1; range <= report.ranges; ++range) {
         if (!gives(range, level)) continue;
-        ++said;
-        say(said == 1 ? "%d" : said == count ? " and %d" : ", %d", range);
+        if (found == 1) say(legendRangesFormat, "s");
+        if (found > 0) say(found == 1 ? "%d" : ", %d", held);
+        held = range;
+        ++found;
     }
+    if (found <= 1) say(legendRangesFormat, "");
+    if (found > 0) say(found == 1 ? "%d" : " and %d", held);
     say("\n");
 }
 
@@ -753,7 +767,7 @@ void sayAnswer(const Answer& answer) {
         say("%s", reportLine.kind == sundial::range ? legendNoRange : legendField);
         return;
     }
-    say(answer.illegal ? illegalFormat : decidingRangeFormat, answer.range);
+    say(answerRangeFormat, answer.illegal ? illegalRangeWords : rangeWord, answer.range);
     sayRange(answer.range, shownText);
 }
 
@@ -862,11 +876,16 @@ int reviewLine(bool shown) {
     reviewSwitchWords(warnings);
     if (reportLine.kind == sundial::range) {
         for (int range = 1; range <= report.ranges; ++range) {
+            const bool kept = range <= keptReadings;
+            if (shown && kept && report.counted && report.unwarned[range]) continue;
+            const int before = warnings.count;
             warnings.range = range;
             warnings.headed = false;
             reviewRange(warnings);
+            if (!shown && kept) report.unwarned[range] = warnings.count == before;
         }
     }
+    if (!shown) report.counted = true;
     if (shown && warnings.count == 0) say("%s", noWarnings);
     return warnings.count;
 }
@@ -882,6 +901,25 @@ void printReadings() {
     for (int range = 1; range <= report.ranges; ++range) printReading(range);
 }
 
+// An hour's row of the picture, put together whole: a row is said at
+// once, not a day's marks at a time.
+struct PictureRow {
+    char text[4 + daysPerWeek * 5 + 1] = {};
+};
+PictureRow pictureRow(int hour, bool now) {
+    PictureRow row;
+    const ClockText clock = clockText(hour * 100);
+    const char start[] = {now ? '>' : ' ', ' ', clock.text[0], clock.text[1]};
+    int used = 0;
+    for (const char c : start) row.text[used++] = c;
+    for (int day = 0; day < daysPerWeek; ++day) {
+        row.text[used++] = ' ';
+        for (int quarter = 0; quarter < 4; ++quarter)
+            row.text[used++] = report.picture[day][hour * 4 + quarter];
+    }
+    return row;
+}
+
 void printPicture() {
     readPicture();
     const int nowDay = report.now == noMinute ? noMinute : report.now / minutesPerDay;
@@ -890,12 +928,7 @@ void printPicture() {
     for (int day = 0; day < daysPerWeek; ++day)
         say(day + 1 < daysPerWeek ? pictureDayFormat : " %s\n",
             day == nowDay ? upperDayNames[day] : dayNames[day]);
-    for (int hour = 0; hour < 24; ++hour) {
-        say("%s %02d", hour == nowHour ? ">" : " ", hour);
-        for (int day = 0; day < daysPerWeek; ++day)
-            say(" %.4s", report.picture[day] + std::ptrdiff_t(hour) * 4);
-        say("\n");
-    }
+    for (int hour = 0; hour < 24; ++hour) say("%s\n", pictureRow(hour, hour == nowHour).text);
     say("\n");
 }
 

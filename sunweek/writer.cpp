@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstring>
 
 #include "console.h"
 #include "format.h"
@@ -22,6 +23,7 @@ constexpr int promptRows = 1;
 // row would cost more than the week's whole reading. The row being written
 // is the block's end, from rowStart.
 constexpr int blockSize = 1024;
+constexpr std::size_t shortRun = 16;
 struct Block {
     char text[blockSize] = {};
     int used = 0;
@@ -98,21 +100,35 @@ void put(char c) {
     block.text[block.used++] = c;
 }
 
-void putPiece(void* /*context*/, const char* text, std::size_t length) {
+// Copies what of a piece fits the row being written, up to a line's end;
+// returns how much.
+std::size_t copyInRow(const char* text, std::size_t length) {
+    const std::size_t room = std::size_t(block.rowStart + reportColumns - block.used);
+    const std::size_t most = length < room ? length : room;
     char* into = block.text + block.used;
-    const char* rowFull = block.text + block.rowStart + reportColumns;
-    for (std::size_t i = 0; i < length; ++i) {
-        // Within the row, byte by byte; a line's end or a full row the long way.
-        if (text[i] != '\n' && into < rowFull) {
-            *into++ = text[i];
-            continue;
-        }
-        block.used = int(into - block.text);
-        put(text[i]);
-        into = block.text + block.used;
-        rowFull = block.text + block.rowStart + reportColumns;
+    std::size_t copied = 0;
+    if (most >= shortRun) {  // the C library's, the quicker for a long run
+        const void* lineEnd = std::memchr(text, '\n', most);
+        copied = lineEnd != nullptr ? std::size_t(static_cast<const char*>(lineEnd) - text) : most;
+        std::memcpy(into, text, copied);
+    } else {
+        for (; copied < most && text[copied] != '\n'; ++copied) into[copied] = text[copied];
     }
-    block.used = int(into - block.text);
+    block.used += int(copied);
+    return copied;
+}
+
+// A run at a time within the row; a line's end or a full row the long way.
+void putPiece(void* /*context*/, const char* text, std::size_t length) {
+    while (length > 0) {
+        std::size_t done = copyInRow(text, length);
+        if (done == 0) {
+            put(*text);
+            done = 1;
+        }
+        text += done;
+        length -= done;
+    }
 }
 
 void putUnbroken(void* /*context*/, const char* text, std::size_t length) {
@@ -154,7 +170,18 @@ void putShown(char c) {
 void say(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    toolkit::formatText({.write = putPiece, .context = nullptr}, format, args);
+    // Most of the report is constant texts said whole, alone or before a
+    // line's end or a blank: they need no formatting.
+    const char* conversion = std::strchr(format, '%');
+    if (conversion == nullptr) {
+        putPiece(nullptr, format, std::strlen(format));
+    } else if (conversion == format && format[1] == 's' && std::strchr(format + 2, '%') == nullptr) {
+        const char* text = va_arg(args, const char*);
+        putPiece(nullptr, text, std::strlen(text));
+        putPiece(nullptr, format + 2, std::strlen(format + 2));
+    } else {
+        toolkit::formatText({.write = putPiece, .context = nullptr}, format, args);
+    }
     va_end(args);
 }
 
@@ -174,6 +201,10 @@ void sayText(const char* text, int length, int limit) {
     int width = 0;
     for (int i = 0; i < length; ++i) width += shownWidth(text[i]);
     const bool cut = limit != noLimit && width > limit;
+    if (!cut && width == length) {  // printable, and no backslash: as it stands
+        putPiece(nullptr, text, std::size_t(length));
+        return;
+    }
     int room = cut ? limit - cutMarkLength : width;
     for (int i = 0; i < length && shownWidth(text[i]) <= room; ++i) {
         room -= shownWidth(text[i]);

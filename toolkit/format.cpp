@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include <cstring>
+
 #include "characters.h"
 
 namespace toolkit {
@@ -19,8 +21,36 @@ struct Digits {
     int count = 0;
 };
 
-void emit(const TextSink& sink, const char* text, std::size_t length) {
-    if (length > 0) sink.write(sink.context, text, length);
+// The pieces on their way to the sink: the short ones, most of a text's,
+// gathered into runs, so that the sink is called once for many of them; a
+// long one passes straight through.
+constexpr std::size_t runCapacity = 64;
+// Shorter pieces are copied by hand, longer ones by the C library's own,
+// the quicker for them.
+constexpr std::size_t shortPiece = 16;
+struct Output {
+    const TextSink& sink;
+    char run[runCapacity] = {};
+    std::size_t used = 0;
+};
+
+void flush(Output& out) {
+    if (out.used > 0) out.sink.write(out.sink.context, out.run, out.used);
+    out.used = 0;
+}
+
+void emit(Output& out, const char* text, std::size_t length) {
+    if (out.used + length > runCapacity) flush(out);
+    if (length >= runCapacity) {
+        out.sink.write(out.sink.context, text, length);
+        return;
+    }
+    if (length >= shortPiece) {
+        std::memcpy(out.run + out.used, text, length);
+    } else {
+        for (std::size_t i = 0; i < length; ++i) out.run[out.used + i] = text[i];
+    }
+    out.used += length;
 }
 
 constexpr char blanks[] = "                ";
@@ -28,10 +58,20 @@ constexpr char zeroRun[] = "0000000000000000";
 constexpr int padRun = int(sizeof blanks) - 1;
 
 // Blanks or zeros, a run at a time.
-void pad(const TextSink& sink, char fill, int count) {
+void pad(Output& out, char fill, int count) {
     const char* run = fill == '0' ? zeroRun : blanks;
     for (; count > 0; count -= padRun)
-        emit(sink, run, std::size_t(count < padRun ? count : padRun));
+        emit(out, run, std::size_t(count < padRun ? count : padRun));
+}
+
+// The text up to the next conversion, copied as it is scanned; returns
+// where it ends.
+const char* copiedLiteral(Output& out, const char* p) {
+    for (; *p != '\0' && *p != '%'; ++p) {
+        if (out.used == runCapacity) flush(out);
+        out.run[out.used++] = *p;
+    }
+    return p;
 }
 
 // A count given as '*' is the next argument, taken before the converted
@@ -82,7 +122,7 @@ Digits digitsOf(int value) {
     return digits;
 }
 
-void writeNumber(const TextSink& sink, const Layout& layout, int value) {
+void writeNumber(Output& out, const Layout& layout, int value) {
     Digits digits = digitsOf(value);
     // A precision asks for at least that many digits, and turns zero
     // padding off; "%.0d" writes no digits for 0.
@@ -91,25 +131,30 @@ void writeNumber(const TextSink& sink, const Layout& layout, int value) {
     const int length = (value < 0 ? 1 : 0) + zeros + digits.count;
     const int fill = layout.width > length ? layout.width - length : 0;
     const bool padWithZeros = layout.zeroPad && !layout.leftAlign && layout.precision < 0;
-    if (!layout.leftAlign && !padWithZeros) pad(sink, ' ', fill);
-    if (value < 0) emit(sink, "-", 1);
-    if (padWithZeros) pad(sink, '0', fill);
-    pad(sink, '0', zeros);
+    if (!layout.leftAlign && !padWithZeros) pad(out, ' ', fill);
+    if (value < 0) emit(out, "-", 1);
+    if (padWithZeros) pad(out, '0', fill);
+    pad(out, '0', zeros);
     char inOrder[sizeof digits.text];
     for (int i = 0; i < digits.count; ++i) inOrder[i] = digits.text[digits.count - 1 - i];
-    emit(sink, inOrder, std::size_t(digits.count));
-    if (layout.leftAlign) pad(sink, ' ', fill);
+    emit(out, inOrder, std::size_t(digits.count));
+    if (layout.leftAlign) pad(out, ' ', fill);
 }
 
-void writeString(const TextSink& sink, const Layout& layout, const char* text) {
-    if (text == nullptr) text = "(null)";
+std::size_t lengthOf(const char* text, int precision) {
+    if (precision < 0) return std::strlen(text);
     std::size_t length = 0;
-    while (text[length] != '\0' && (layout.precision < 0 || length < std::size_t(layout.precision)))
-        ++length;
+    while (length < std::size_t(precision) && text[length] != '\0') ++length;
+    return length;
+}
+
+void writeString(Output& out, const Layout& layout, const char* text) {
+    if (text == nullptr) text = "(null)";
+    const std::size_t length = lengthOf(text, layout.precision);
     const int fill = layout.width > int(length) ? layout.width - int(length) : 0;
-    if (!layout.leftAlign) pad(sink, ' ', fill);
-    emit(sink, text, length);
-    if (layout.leftAlign) pad(sink, ' ', fill);
+    if (!layout.leftAlign) pad(out, ' ', fill);
+    emit(out, text, length);
+    if (layout.leftAlign) pad(out, ' ', fill);
 }
 
 }  // namespace
@@ -118,27 +163,27 @@ void writeString(const TextSink& sink, const Layout& layout, const char* text) {
 // never started.
 // NOLINTBEGIN(clang-analyzer-valist.Uninitialized)
 void formatText(const TextSink& sink, const char* format, std::va_list given) {
+    Output out{.sink = sink};
     // A copy whose address the reading of a layout can take its counts from.
     std::va_list args;
     va_copy(args, given);
     const char* p = format;
     while (*p != '\0') {
-        const char* literal = p;
-        while (*p != '\0' && *p != '%') ++p;
-        emit(sink, literal, std::size_t(p - literal));
+        p = copiedLiteral(out, p);
         if (*p == '\0') break;
         const char* percent = p++;
         const Layout layout = readLayout(p, &args);
         if (*p == 'd')
-            writeNumber(sink, layout, va_arg(args, int));
+            writeNumber(out, layout, va_arg(args, int));
         else if (*p == 's')
-            writeString(sink, layout, va_arg(args, const char*));
+            writeString(out, layout, va_arg(args, const char*));
         else if (*p == '%')
-            emit(sink, "%", 1);
+            emit(out, "%", 1);
         else
-            emit(sink, percent, std::size_t(p - percent) + (*p != '\0' ? 1 : 0));
+            emit(out, percent, std::size_t(p - percent) + (*p != '\0' ? 1 : 0));
         if (*p != '\0') ++p;
     }
+    flush(out);
     va_end(args);
 }
 // NOLINTEND(clang-analyzer-valist.Uninitialized)
