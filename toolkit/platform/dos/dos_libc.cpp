@@ -34,6 +34,13 @@ int memcmp(const void* a, const void* b, std::size_t count) {
     return 0;
 }
 
+void* memchr(const void* text, int c, std::size_t count) {
+    const auto* in = static_cast<const unsigned char*>(text);
+    for (; count > 0; --count, ++in)
+        if (*in == static_cast<unsigned char>(c)) return const_cast<unsigned char*>(in);
+    return nullptr;
+}
+
 std::size_t strlen(const char* text) {
     std::size_t length = 0;
     while (text[length] != '\0') ++length;
