@@ -50,7 +50,7 @@ constexpr const char* legendSharedStart = "  +   errorlevels";
 constexpr const char* legendSharedEnd = ": more answers than marks\n";
 constexpr const char* legendNowFormat = "  >   now, %s %02d:%02d\n";
 constexpr const char* intervalsHeader = "\nThe intervals:\n\n";
-constexpr const char* intervalFormat = "  %s %s-%s  errorlevel %3d  ";
+constexpr const char* intervalFormat = "  %s %s-%s  errorlevel %3d  %s\n";
 // An interval and the range that decides it, said at once.
 constexpr const char* intervalRangeFormat = "  %s %s-%s  errorlevel %3d  %s%d: ";
 constexpr const char* rangeWord = "range ";
@@ -718,8 +718,8 @@ void printListLine(int first, int last, const Answer& answer) {
     const int from = first % minutesPerDay;
     const int to = last % minutesPerDay;
     // Its clocks as texts: the quicker, for the longest part of a list.
-    sayUnbroken(listFormat, dayNames[day], clockOf(from).text, clockOf(to).text,
-                answer.errorlevel, answer.range, answer.illegal ? "\tillegal" : "");
+    sayUnbroken(listFormat, dayNames[day], clockOf(from).text, clockOf(to).text, answer.errorlevel,
+                answer.range, answer.illegal ? "\tillegal" : "");
 }
 
 void printInterval(int first, int last, const Answer& answer) {
@@ -727,8 +727,8 @@ void printInterval(int first, int last, const Answer& answer) {
     const ClockText from = clockOf(first % minutesPerDay);
     const ClockText to = clockOf(last % minutesPerDay);
     if (answer.range == 0) {
-        say(intervalFormat, day, from.text, to.text, answer.errorlevel);
-        say("%s\n", reportLine.kind == sundial::range ? legendNoRange : legendField);
+        say(intervalFormat, day, from.text, to.text, answer.errorlevel,
+            reportLine.kind == sundial::range ? legendNoRange : legendField);
         return;
     }
     say(intervalRangeFormat, day, from.text, to.text, answer.errorlevel,

@@ -142,7 +142,21 @@ void putUnbroken(void* /*context*/, const char* text, std::size_t length) {
     }
 }
 
+// Where a format's first conversion begins, or its end: by hand, for the
+// formats are short.
+const char* conversionOrEnd(const char* format) {
+    while (*format != '\0' && *format != '%') ++format;
+    return format;
+}
+
 bool printable(char c) { return c >= ' ' && c <= '~'; }
+
+// Printable, and no backslash: a text shown as it is, most are.
+bool standsAsItIs(const char* text, int length) {
+    for (int i = 0; i < length; ++i)
+        if (!printable(text[i]) || text[i] == '\\') return false;
+    return true;
+}
 
 // The columns a byte takes when shown.
 int shownWidth(char c) {
@@ -170,15 +184,19 @@ void putShown(char c) {
 void say(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    // Most of the report is constant texts said whole, alone or before a
-    // line's end or a blank: they need no formatting.
-    const char* conversion = std::strchr(format, '%');
-    if (conversion == nullptr) {
-        putPiece(nullptr, format, std::strlen(format));
-    } else if (conversion == format && format[1] == 's' && std::strchr(format + 2, '%') == nullptr) {
+    // Most of the report is constant texts said whole, alone or with a
+    // few characters around: they need no formatting.
+    const char* conversion = conversionOrEnd(format);
+    if (*conversion == '\0') {
+        putPiece(nullptr, format, std::size_t(conversion - format));
+    } else if (conversion[1] == 's' && *conversionOrEnd(conversion + 2) == '\0') {
+        if (conversion > format) putPiece(nullptr, format, std::size_t(conversion - format));
+        // clang's analyzer loses the va_start above in this branch.
+        // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
         const char* text = va_arg(args, const char*);
         putPiece(nullptr, text, std::strlen(text));
-        putPiece(nullptr, format + 2, std::strlen(format + 2));
+        const char* after = conversion + 2;
+        if (*after != '\0') putPiece(nullptr, after, std::size_t(conversionOrEnd(after) - after));
     } else {
         toolkit::formatText({.write = putPiece, .context = nullptr}, format, args);
     }
@@ -198,13 +216,13 @@ void sayText(const char* text, int length, int limit) {
         say("\"\"");
         return;
     }
-    int width = 0;
-    for (int i = 0; i < length; ++i) width += shownWidth(text[i]);
-    const bool cut = limit != noLimit && width > limit;
-    if (!cut && width == length) {  // printable, and no backslash: as it stands
+    if (standsAsItIs(text, length) && (limit == noLimit || length <= limit)) {
         putPiece(nullptr, text, std::size_t(length));
         return;
     }
+    int width = 0;
+    for (int i = 0; i < length; ++i) width += shownWidth(text[i]);
+    const bool cut = limit != noLimit && width > limit;
     int room = cut ? limit - cutMarkLength : width;
     for (int i = 0; i < length && shownWidth(text[i]) <= room; ++i) {
         room -= shownWidth(text[i]);

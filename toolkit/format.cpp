@@ -15,9 +15,11 @@ struct Layout {
     int precision = -1;  // none given when negative
 };
 
-// The digits of an int, least significant first, and their count.
+// The digits of an int, most significant first, ending text, and their
+// count.
+constexpr int mostDigits = 12;
 struct Digits {
-    char text[12] = {};
+    char text[mostDigits] = {};
     int count = 0;
 };
 
@@ -60,8 +62,7 @@ constexpr int padRun = int(sizeof blanks) - 1;
 // Blanks or zeros, a run at a time.
 void pad(Output& out, char fill, int count) {
     const char* run = fill == '0' ? zeroRun : blanks;
-    for (; count > 0; count -= padRun)
-        emit(out, run, std::size_t(count < padRun ? count : padRun));
+    for (; count > 0; count -= padRun) emit(out, run, std::size_t(count < padRun ? count : padRun));
 }
 
 // The text up to the next conversion, copied as it is scanned; returns
@@ -116,7 +117,7 @@ Digits digitsOf(int value) {
     Digits digits;
     unsigned magnitude = value < 0 ? 0U - unsigned(value) : unsigned(value);
     do {
-        digits.text[digits.count++] = char('0' + magnitude % 10U);
+        digits.text[mostDigits - ++digits.count] = char('0' + magnitude % 10U);
         magnitude /= 10U;
     } while (magnitude != 0);
     return digits;
@@ -135,9 +136,7 @@ void writeNumber(Output& out, const Layout& layout, int value) {
     if (value < 0) emit(out, "-", 1);
     if (padWithZeros) pad(out, '0', fill);
     pad(out, '0', zeros);
-    char inOrder[sizeof digits.text];
-    for (int i = 0; i < digits.count; ++i) inOrder[i] = digits.text[digits.count - 1 - i];
-    emit(out, inOrder, std::size_t(digits.count));
+    emit(out, digits.text + mostDigits - digits.count, std::size_t(digits.count));
     if (layout.leftAlign) pad(out, ' ', fill);
 }
 
