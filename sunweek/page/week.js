@@ -253,6 +253,7 @@ function draw() {
     return;
   }
   const warnings = module.writeWarnings();
+  const warningsWhole = module.outputWhole();
   drawLines(page.warnings, output().replace(/^\n/, ""));
   drawMarked();
   page.status.textContent = written(module.writeSummary, warnings).trim();
@@ -262,6 +263,7 @@ function draw() {
   listText = written(module.writeList);
   drawLines(page.intervals, listText);
   if (!module.outputWhole()) page.status.textContent += " The list is longer than the page holds: its end is cut.";
+  if (!warningsWhole) page.status.textContent += " The warnings are longer than the page holds: their end is cut.";
   drawLines(page.now, written(module.writeNow).replace(/^\n/, ""));
   drawReadout();
 }

@@ -38,6 +38,20 @@ QUOTED = [("/Q /R 'M#W#F:0900-1200/5' \"WK:0800-1700/3\"", 0),
           ("/Q /R \"M#W#F:0900-1200/5\" WK:0800-1700/3", 2)]
 UNQUOTED = "/Q /R M#W#F:0900-1200/5 WK:0800-1700/3"
 WIDE = "A:0000-1200/255 WK/100 A/0"
+# Times typed into the readout, with what it says: a time of day, or how
+# to give one.
+HOW_TO_GIVE = "The time is HH:MM, from 00:00 to 23:59."
+READOUT_TIMES = [("23:59", "Tue 23:59: sundial answers 0 ("), ("0:00", "Tue 00:00: sundial answers 0 ("),
+                 ("08:00", "Tue 08:00: sundial answers 3 (range 1"), ("24:00", HOW_TO_GIVE),
+                 ("24:30", HOW_TO_GIVE), ("23:60", HOW_TO_GIVE), ("9:5", HOW_TO_GIVE)]
+# The longest list a line the page reads can give: a window at every
+# other minute of the week, each its own answer, 10,080 intervals.
+DAY_WORDS = ["SU", "M", "TU", "W", "TH", "F", "SA"]
+LONGEST_LIST = " ".join(f"{word}:{m // 60:02d}{m % 60:02d}-{m // 60:02d}{m % 60:02d}"
+                        for word in DAY_WORDS for m in range(0, 1440, 2))
+# Warnings longer than the page's output holds: each range warned three
+# times and more.
+LONG_WARNINGS = " ".join(["A:8:00-9:00/255"] * 4000)
 
 
 def intervals(listing):
@@ -72,7 +86,9 @@ def drive():
     plan = {"lines": [{"line": " ".join(row["line"]), "moments": moments(week_list(i).decode())}
                       for i, row in ROWS]
              + [{"line": NO_RANGES, "moments": [[2, "10:15"]]}]
-             + [{"line": " ".join(line), "moments": []} for line, _ in WARNINGS],
+             + [{"line": " ".join(line), "moments": []} for line, _ in WARNINGS]
+             + [{"line": "WK:0800-1700/3", "moments": [[2, clock] for clock, _ in READOUT_TIMES]},
+                {"line": LONGEST_LIST, "moments": []}, {"line": LONG_WARNINGS, "moments": []}],
             "typed": KEYBOARD["line"],
             "shells": [{"line": line, "shell": shell} for line, shell in QUOTED],
             "kept": {"line": QUOTED[1][0], "shell": 1},
@@ -138,7 +154,7 @@ def marks_of(report):
 class Lines(unittest.TestCase):
     def test_each_line_shows_as_sunweek_reports_it(self):
         lines = shown()["lines"]
-        self.assertEqual(len(lines), len(ROWS) + 1 + len(WARNINGS))
+        self.assertEqual(len(lines), len(ROWS) + 1 + len(WARNINGS) + 3)
         self.assertGreater(len(ROWS), 20)
         for (index, row), page in zip(ROWS, lines):
             with self.subTest(line=row["line"]):
@@ -216,6 +232,25 @@ class Lines(unittest.TestCase):
                 colours = [swatches[marks[level]] for level in marks if marks[level] in swatches]
                 if len(colours) <= 15:
                     self.assertEqual(len(colours), len(set(colours)))
+
+    def test_the_readout_takes_only_a_time_of_day(self):
+        page = shown()["lines"][len(ROWS) + 1 + len(WARNINGS)]
+        for (clock, said), text in zip(READOUT_TIMES, page["readouts"], strict=True):
+            with self.subTest(clock=clock):
+                self.assertTrue(text.startswith(said), text)
+
+    def test_the_longest_list_is_shown_whole_and_a_cut_output_says_so(self):
+        longest, cut = shown()["lines"][len(ROWS) + 2 + len(WARNINGS):]
+        expected = []
+        for day in range(7):
+            for minute in range(1440):
+                clock = f"{minute // 60:02d}:{minute % 60:02d}"
+                rng = day * 720 + minute // 2 + 1 if minute % 2 == 0 else 0
+                expected.append(f"{DAYS[day]}\t{clock}\t{clock}\t{min(rng, 255)}\t{rng}\n")
+        self.assertEqual(longest["intervals"], "".join(expected))
+        self.assertNotIn("cut", longest["status"])
+        self.assertIn("The warnings are longer than the page holds: their end is cut.", cut["status"])
+        self.assertGreater(len(cut["warnings"]), 100_000)
 
     def test_a_line_without_ranges_shows_none(self):
         page = shown()["lines"][len(ROWS)]
