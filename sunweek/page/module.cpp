@@ -34,6 +34,10 @@ enum Shell : int { posixShell = 0, cmdShell = 1, commandCom = 2 };
 
 struct PageLine {
     char typed[lineCapacity + 1] = {};
+    // The line as the program's own reading of it gets it: for cmd, with
+    // its carets taken away; the typed byte each byte came from.
+    char staged[lineCapacity + 1] = {};
+    std::uint32_t stagedOrigin[lineCapacity + 1] = {};
     char words[lineCapacity + 1] = {};
     // The typed byte each byte of words came from.
     std::uint32_t origin[lineCapacity + 1] = {};
@@ -48,30 +52,43 @@ char programName[] = "sunweek";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// cmd takes a caret outside quotes away and keeps the character after it
+// as it stands, a quote too, which then begins no quoted text for cmd;
+// the quotes themselves are left for the C runtime.
+void stageLine(Shell shell) {
+    bool quoted = false;
+    std::size_t written = 0;
+    std::size_t read = 0;
+    for (; line.typed[read] != '\0'; ++read) {
+        const char c = line.typed[read];
+        if (shell == cmdShell && c == '"') quoted = !quoted;
+        if (shell == cmdShell && !quoted && c == '^' && line.typed[read + 1] != '\0') ++read;
+        line.staged[written] = line.typed[read];
+        line.stagedOrigin[written++] = std::uint32_t(read);
+    }
+    line.staged[written] = '\0';
+    line.stagedOrigin[written] = std::uint32_t(read);
+}
+
 struct Splitter {
     std::size_t read = 0;
     std::size_t written = 0;
 };
 
 void keep(Splitter& at, std::size_t from) {
-    line.origin[at.written] = std::uint32_t(from);
-    line.words[at.written++] = line.typed[from];
+    line.origin[at.written] = line.stagedOrigin[from];
+    line.words[at.written++] = line.staged[from];
 }
 
-// One word from at.read, as the shell hands it; false at the line's end.
-bool nextWord(Splitter& at, Shell shell) {
-    while (isBlank(line.typed[at.read])) ++at.read;
-    if (line.typed[at.read] == '\0') return false;
-    line.arguments[line.count++] = line.words + at.written;
+// A word as a POSIX shell hands it, or as COMMAND.COM does, as typed.
+void readShellWord(Splitter& at, Shell shell) {
     char quote = '\0';
-    for (char c; (c = line.typed[at.read]) != '\0'; ++at.read) {
+    for (char c; (c = line.staged[at.read]) != '\0'; ++at.read) {
         if (quote == '\0' && isBlank(c)) break;
-        const char next = line.typed[at.read + 1];
-        const bool escapes = next != '\0' && ((shell == posixShell && quote != '\'' && c == '\\') ||
-                                              (shell == cmdShell && quote == '\0' && c == '^'));
-        const bool quotes = shell != commandCom &&
-                            (c == '"' || (c == '\'' && shell == posixShell)) &&
-                            (quote == '\0' || quote == c);
+        const char next = line.staged[at.read + 1];
+        const bool escapes = shell == posixShell && next != '\0' && quote != '\'' && c == '\\';
+        const bool quotes =
+            shell == posixShell && (c == '"' || c == '\'') && (quote == '\0' || quote == c);
         if (escapes) {
             // Within "..." a POSIX shell takes a backslash before these alone.
             if (quote == '"' && next != '"' && next != '\\' && next != '$' && next != '`')
@@ -83,13 +100,58 @@ bool nextWord(Splitter& at, Shell shell) {
             keep(at, at.read);
         }
     }
-    line.origin[at.written] = std::uint32_t(at.read);
+}
+
+// Backslashes before a quote, as the C runtime reads them: half of them
+// kept, and an odd one makes the quote a character of the word.
+void readBackslashes(Splitter& at) {
+    std::size_t run = 0;
+    while (line.staged[at.read + run] == '\\') ++run;
+    const bool beforeQuote = line.staged[at.read + run] == '"';
+    const std::size_t kept = beforeQuote ? run / 2 : run;
+    for (std::size_t i = 0; i < kept; ++i) keep(at, at.read + i);
+    at.read += run;
+    if (beforeQuote && run % 2 == 1) keep(at, at.read++);
+}
+
+// A word as the C runtime of a Windows program takes it from cmd's line:
+// quotes group blanks, two quotes within quotes are one, and backslashes
+// count only before a quote.
+void readRuntimeWord(Splitter& at) {
+    bool quoted = false;
+    for (char c; (c = line.staged[at.read]) != '\0';) {
+        if (!quoted && isBlank(c)) break;
+        if (c == '\\') {
+            readBackslashes(at);
+        } else if (c == '"' && quoted && line.staged[at.read + 1] == '"') {
+            keep(at, at.read + 1);
+            at.read += 2;
+        } else if (c == '"') {
+            quoted = !quoted;
+            ++at.read;
+        } else {
+            keep(at, at.read++);
+        }
+    }
+}
+
+// One word from at.read, as the shell hands it; false at the line's end.
+bool nextWord(Splitter& at, Shell shell) {
+    while (isBlank(line.staged[at.read])) ++at.read;
+    if (line.staged[at.read] == '\0') return false;
+    line.arguments[line.count++] = line.words + at.written;
+    if (shell == cmdShell)
+        readRuntimeWord(at);
+    else
+        readShellWord(at, shell);
+    line.origin[at.written] = line.stagedOrigin[at.read];
     line.words[at.written++] = '\0';
     return true;
 }
 
 void splitLine(Shell shell) {
     line.typed[lineCapacity] = '\0';
+    stageLine(shell);
     line.count = 0;
     line.arguments[line.count++] = programName;
     Splitter at;

@@ -3,6 +3,7 @@ a tool is held to the same cases."""
 
 import codecs
 import os
+import re
 
 import tree
 
@@ -172,3 +173,26 @@ def pauses(report_lines, rows):
     prompt on the last row, none after the last page (no line is as wide
     as the screen)."""
     return (len(report_lines) - 1) // (rows - 1)
+
+
+# Lines as a cmd batch file gives them, and the ranges that a Windows
+# program's C runtime reads from them: cmd takes a caret outside quotes
+# away, the runtime groups blanks within quotes, reads two quotes within
+# quotes as one, and halves backslashes before a quote, an odd one making
+# the quote a character.
+CMD_RANGES = [
+    ('"A:0900\\"-1000"', ['A:0900"-1000']),
+    ('A:09\\\\"00-10 00"', ['A:09\\00-10 00']),
+    ('"A:0900""-1000"', ['A:0900"-1000']),
+    ('A:0900\\-1000 M', ['A:0900\\-1000', 'M']),
+    ('A:0900\\\\\\"-1000', ['A:0900\\"-1000']),
+    ('^"A:0900 M^"', ['A:0900 M']),
+    ('"A:0900^ M" A:0900^-1000', ['A:0900^ M', 'A:0900-1000']),
+]
+
+
+def range_texts(readings):
+    """The ranges' texts as a report's readings show them, their
+    backslashes unescaped."""
+    return [text.replace("\\\\", "\\")
+            for text in re.findall(r"^  range \d+, (.*?): ", readings, re.M)]

@@ -15,7 +15,8 @@ import tempfile
 import unittest
 
 import helpers
-from cases import TUESDAY_1015, VIEW, WARNINGS, week_list, week_report, week_warnings
+from cases import (CMD_RANGES, TUESDAY_1015, VIEW, WARNINGS, range_texts, week_list, week_report,
+                   week_warnings)
 
 _BUILD = helpers.of("web")
 PAGE = _BUILD["WEEK_PAGE"]
@@ -90,7 +91,8 @@ def drive():
              + [{"line": "WK:0800-1700/3", "moments": [[2, clock] for clock, _ in READOUT_TIMES]},
                 {"line": LONGEST_LIST, "moments": []}, {"line": LONG_WARNINGS, "moments": []}],
             "typed": KEYBOARD["line"],
-            "shells": [{"line": line, "shell": shell} for line, shell in QUOTED],
+            "shells": [{"line": line, "shell": shell} for line, shell in QUOTED]
+                      + [{"line": line, "shell": 1} for line, _ in CMD_RANGES],
             "kept": {"line": QUOTED[1][0], "shell": 1},
             "wide": WIDE,
             "keyboard": KEYBOARD, "cellLine": "A:0900-1200/4",
@@ -259,9 +261,15 @@ class Lines(unittest.TestCase):
 
 
 class Features(unittest.TestCase):
+    def test_cmd_hands_each_line_as_a_windows_program_reads_it(self):
+        # The same table as sunweek.exe's from a batch file under Wine.
+        for (line, ranges), page in zip(CMD_RANGES, shown()["shells"][len(QUOTED):], strict=True):
+            with self.subTest(line=line):
+                self.assertEqual(range_texts(page["readings"]), ranges)
+
     def test_each_shell_hands_the_line_as_it_quotes_it(self):
         unquoted = [row for row in ROWS if " ".join(row[1]["line"]) == UNQUOTED]
-        posix, cmd, command_com = shown()["shells"]
+        posix, cmd, command_com = shown()["shells"][:len(QUOTED)]
         self.assertEqual(posix["intervals"], cmd["intervals"])
         self.assertIn("Tue\t08:00\t17:00\t3\t2\n", posix["intervals"])
         self.assertEqual(posix["status"], "sunweek: 2 ranges, 0 warnings; exit code 0")

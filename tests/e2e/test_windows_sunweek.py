@@ -1,10 +1,12 @@
 """sunweek.exe under Wine: its lists of the shared lines are the POSIX
 program's, in CR LF."""
 
+import os
+import tempfile
 import unittest
 
 import wine
-from cases import (PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
+from cases import (CMD_RANGES, PAUSE_PROMPT, range_texts, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
                    week_list, week_report)
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
@@ -44,6 +46,24 @@ class List(RunCheck):
         self.assertIn(b"\r\nNow, Tue 10:15: sundial answers 3 (range 1).\r\n"
                       b"The next changes:\r\n  Tue 12/22/2026 17:01  it answers 0\r\n",
                       result.stdout)
+
+class CmdQuoting(RunCheck):
+    def test_a_batch_file_hands_each_line_as_the_page_reads_it(self):
+        # The week page's cmd reading is held to the same table. The
+        # output's redirection comes first: a quote a line leaves open
+        # would take it in.
+        with tempfile.TemporaryDirectory(dir=wine.SCRATCH) as folder:
+            script = os.path.join(folder, "quoted lines.bat")
+            with open(script, "w", newline="") as f:
+                f.write("@echo off\r\n" + "".join(
+                    f"> R{i}.TXT sunweek {line}\r\n" for i, (line, _) in enumerate(CMD_RANGES)))
+            wine.run_batch(script, TUESDAY_1015, cwd=folder)
+            for i, (line, ranges) in enumerate(CMD_RANGES):
+                with self.subTest(line=line):
+                    with open(os.path.join(folder, f"R{i}.TXT"), "rb") as f:
+                        report = f.read().decode("latin-1").replace("\r\n", "\n")
+                    self.assertEqual(range_texts(report), ranges)
+
 
 class Pauses(RunCheck):
     def test_each_console_screen_waits_for_a_key(self):
