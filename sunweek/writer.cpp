@@ -151,17 +151,17 @@ const char* conversionOrEnd(const char* format) {
 
 bool printable(char c) { return c >= ' ' && c <= '~'; }
 
-// Printable, and no backslash: a text shown as it is, most are.
-bool standsAsItIs(const char* text, int length) {
-    for (int i = 0; i < length; ++i)
-        if (!printable(text[i]) || text[i] == '\\') return false;
-    return true;
-}
-
 // The columns a byte takes when shown.
 int shownWidth(char c) {
     if (c == '\\') return 2;
     return printable(c) ? 1 : 4;
+}
+
+// Every byte shown as itself, one column each, as most texts are.
+bool standsAsItIs(const char* text, int length) {
+    for (int i = 0; i < length; ++i)
+        if (shownWidth(text[i]) != 1) return false;
+    return true;
 }
 
 void putShown(char c) {

@@ -106,16 +106,23 @@ function drawCells() {
     }
 }
 
-// A text of the module's as one block a line, each line's own "\n" kept:
-// a keystroke rewrites the few lines it changed, not the whole text.
-function drawLines(element, text) {
-  const lines = text.split(/(?<=\n)/);
-  const blocks = element.children;
+// One item of parent's a line, in order: an item whose line is the one
+// drawn before stays, the others are filled anew, and those past the last
+// line go, so that a keystroke rewrites only what it changed.
+function drawItems(parent, lines, tag, fill) {
+  const items = parent.children;
   for (let i = 0; i < lines.length; ++i) {
-    if (i === blocks.length) element.appendChild(document.createElement("div"));
-    if (blocks[i].textContent !== lines[i]) blocks[i].textContent = lines[i];
+    if (i === items.length) parent.appendChild(document.createElement(tag));
+    if (items[i].drawnLine === lines[i]) continue;
+    fill(items[i], lines[i]);
+    items[i].drawnLine = lines[i];
   }
-  while (blocks.length > lines.length) blocks[blocks.length - 1].remove();
+  while (items.length > lines.length) items[items.length - 1].remove();
+}
+
+// A text of the module's as one block a line, each line's own "\n" kept.
+function drawLines(element, text) {
+  drawItems(element, text.split(/(?<=\n)/), "div", (block, line) => { block.textContent = line; });
 }
 
 // A cell's text: a few ASCII characters, NUL-ended; a decoder's call
@@ -138,24 +145,16 @@ function swatchClass(mark) {
   return colour < 0 || colour === 255 ? "" : colourClass(colour);
 }
 
-// The module's legend, a line a mark, each with its swatch; an item
-// whose line is the one drawn before stays.
+// The module's legend, a line a mark, each with its swatch.
 function drawLegend() {
   const lines = written(module.writeLegend).split("\n").filter((line) => line.trim());
-  const items = page.legend.children;
-  for (let i = 0; i < lines.length; ++i) {
-    if (i < items.length && items[i].dataset.line === lines[i]) continue;
-    const line = lines[i].trim();
-    const li = document.createElement("li");
+  drawItems(page.legend, lines, "li", (li, text) => {
+    const line = text.trim();
     const swatch = document.createElement("span");
     swatch.className = `swatch ${swatchClass(line[0])}`;
     swatch.textContent = line[0];
-    li.append(swatch, line.slice(1).trim());
-    li.dataset.line = lines[i];
-    if (i < items.length) items[i].replaceWith(li);
-    else page.legend.appendChild(li);
-  }
-  while (items.length > lines.length) items[items.length - 1].remove();
+    li.replaceChildren(swatch, line.slice(1).trim());
+  });
 }
 
 // The typed line with the words that a warning is about marked.
