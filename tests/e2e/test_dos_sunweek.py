@@ -4,7 +4,7 @@ are the POSIX program's, in CR LF."""
 import unittest
 
 import dos
-from cases import (PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
+from cases import (PAUSE_PROMPT, TUESDAY_1015, pauses, report_before_now, view_of,
                    week_list, week_report)
 from dos import CODE
 from runs import RunCheck
@@ -32,13 +32,13 @@ class Sunweek(RunCheck):
 
 class Pauses(RunCheck):
     def test_each_screen_waits_for_a_key(self):
-        # Three keys typed ahead, in 80x50: a key a full screen is taken,
-        # and each prompt is gone with its key.
-        line = " ".join(PAUSED_LINE)
-        result = dos.run_session(["SCREEN 50", "KEYS 1E61 1E61 1E61", f"sunweek /P {line}", CODE,
-                                  "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT",
-                                  f"sunweek {line} > REPORT.TXT", CODE], TUESDAY_1015)
-        report = result.text("REPORT.TXT").split("\r\n")[:-1]
+        # README.TXT's two commands for a long report, with three keys
+        # typed ahead, in 80x50: a key a full screen is taken, and each
+        # prompt is gone with its key.
+        result = dos.run_session(["SCREEN 50", "KEYS 1E61 1E61 1E61", "SUNWEEK /P WK:0800-1700/3",
+                                  CODE, "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT",
+                                  "SUNWEEK WK:0800-1700/3 > WEEK.TXT", CODE], TUESDAY_1015)
+        report = result.text("WEEK.TXT").split("\r\n")[:-1]
         self.assertEqual(result.codes[0], result.codes[1])
         taken = pauses(report, 50)
         self.assertGreaterEqual(taken, 1)
