@@ -29,10 +29,6 @@ constexpr const char* usageFormat =
     "when the report cannot be written.\n\n";
 constexpr const char* unwrittenText =
     TOOL_NAME ": the report could not be written: standard output took no more\n";
-constexpr const char* cutFormat = TOOL_NAME
-    ": the line may be cut short: DOS hands a program at most 126\n"
-    "characters of it, and the shell gave no CMDLINE with the whole line;\n"
-    "split it into shorter calls\n";
 
 bool given(int argc, char* const* argv, char ownSwitch) {
     for (int i = 1; i < argc; ++i)
@@ -66,8 +62,8 @@ int main(int argc, char** argv) {
     const bool shown = sunweek::weekShows(line.kind);
     sunweek::readWeek(shown ? line : sunweek::Line{.argc = argc, .argv = argv}, start.zone);
 
-    const bool cut = toolkit::commandLineMayBeCut();
-    const int warnings = sunweek::reviewLine(false) + (cut ? 1 : 0);
+    const toolkit::CommandLineCompleteness completeness = toolkit::commandLineCompleteness();
+    const int warnings = sunweek::reviewLine(false, completeness);
     const int exitCode = warnings > 0 ? warningsExitCode : 0;
     if (listOnly) {
         if (shown) sunweek::printList();
@@ -79,11 +75,15 @@ int main(int argc, char** argv) {
             sunweek::printLegend();
             sunweek::printIntervals();
         }
-        sunweek::reviewLine(true);
+        sunweek::reviewLine(true, completeness);
         if (shown) sunweek::printNow();
     }
     sunweek::flushReport();
-    if (cut) toolkit::errorPrintf("%s", cutFormat);
+    // The list holds no warnings: a line that may be cut is said beside it.
+    if (listOnly && completeness.mayBeCut) {
+        toolkit::errorPrintf("%s: ", TOOL_NAME);
+        sunweek::printCutWarning(completeness);
+    }
     if (!toolkit::flushOutput()) return reportUnwritten();
     return exitCode;
 }

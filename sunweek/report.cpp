@@ -61,6 +61,12 @@ constexpr const char* noWarnings = "\nNo warnings.\n";
 constexpr const char* lineHeading = "\n  the line:\n";
 constexpr const char* rangeHeadingFormat = "\n  range %d, ";
 constexpr const char* warningStart = "    ";
+constexpr const char* cutFormat =
+    "the line may be cut short: the system hands a program at most %d characters of "
+    "it, and %s; split it into shorter calls\n";
+constexpr const char* noShellLineText = "the shell gave no CMDLINE with the whole line";
+constexpr const char* otherShellLineText =
+    "the CMDLINE that the shell left holds another call's line, so it was not read";
 constexpr const char* noRangeKindText = "no /R: sundial shows its help screen and returns 255\n";
 constexpr const char* kindAfterFormat = "%s comes after /R: sundial answers %s, not the ranges\n";
 constexpr const char* kindFormat = "%s: sundial answers %s, not the ranges\n";
@@ -627,6 +633,15 @@ void reviewKind(Warnings& warnings) {
     if (!weekShows(kind.kind)) say("%s", dateKindText);
 }
 
+const char* cutReason(toolkit::CommandLineCompleteness completeness) {
+    return completeness.otherLineSetAside ? otherShellLineText : noShellLineText;
+}
+
+void reviewCompleteness(Warnings& warnings, toolkit::CommandLineCompleteness completeness) {
+    if (!completeness.mayBeCut || !startWarning(warnings)) return;
+    say(cutFormat, completeness.kept, cutReason(completeness));
+}
+
 void reviewSwitchWords(Warnings& warnings) {
     for (int i = 1; i < reportLine.argc; ++i) {
         const char* word = reportLine.argv[i];
@@ -870,8 +885,13 @@ void printQuarter(int day, int quarter) {
     }
 }
 
-int reviewLine(bool shown) {
+void printCutWarning(toolkit::CommandLineCompleteness completeness) {
+    toolkit::errorPrintf(cutFormat, completeness.kept, cutReason(completeness));
+}
+
+int reviewLine(bool shown, toolkit::CommandLineCompleteness completeness) {
     Warnings warnings{.shown = shown};
+    reviewCompleteness(warnings, completeness);
     reviewKind(warnings);
     reviewSwitchWords(warnings);
     if (reportLine.kind == sundial::range) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calendar.h"
+#include "command_line.h"
 #include "week.h"
 
 namespace sunweek {
@@ -47,9 +48,12 @@ void setWordSink(WordSink sink);
 void printAnswerAt(int minute);
 void printQuarter(int day, int quarter);
 
-// The number of warnings; each printed when shown is set, and "No
-// warnings." when there is none.
-int reviewLine(bool shown);
+// The number of warnings, the line's completeness among them; each
+// printed when shown is set, and "No warnings." when there is none.
+int reviewLine(bool shown, toolkit::CommandLineCompleteness completeness);
+// The warning of a line that may be cut, on standard error, for the list,
+// which holds no warnings.
+void printCutWarning(toolkit::CommandLineCompleteness completeness);
 // The summary of the line: its ranges, warnings and exit code.
 void printSummary(int warnings, int exitCode);
 // Each range in plain words, and the minutes it really decides.

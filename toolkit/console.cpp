@@ -97,7 +97,7 @@ int reportUnreadableClock(const char* tool, const char* reason) {
 
 void ignoreClosedOutput() { platform::ignoreClosedOutput(); }
 
-bool commandLineMayBeCut() { return platform::argumentsMayBeCut(); }
+CommandLineCompleteness commandLineCompleteness() { return platform::commandLineCompleteness(); }
 
 void waitForKey(const char* prompt) {
     consolePrintf("%s", prompt);

@@ -1,6 +1,7 @@
 // The tool banner, the invocation name and the two output channels.
 #pragma once
 
+#include "command_line.h"
 #include "console_size.h"
 #include "exit_codes.h"
 
@@ -39,8 +40,8 @@ int reportUnreadableClock(const char* tool, const char* reason);
 // Writes to an output that its reader has closed fail from then on instead
 // of ending the process.
 void ignoreClosedOutput();
-// Whether the system may have cut the command line short.
-bool commandLineMayBeCut();
+// How whole the command line is: whether the system may have cut it short.
+CommandLineCompleteness commandLineCompleteness();
 
 // Shows the prompt on the console and waits for one key press, which is
 // neither echoed nor used. Returns at once when there is no terminal.

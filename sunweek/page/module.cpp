@@ -257,7 +257,7 @@ PAGE_EXPORT(writeWarnings) int writeWarnings() {
     toolkit::web::clearOutput();
     line.spanCount = 0;
     sunweek::setWordSink(takeWord);
-    const int warnings = sunweek::reviewLine(true);
+    const int warnings = sunweek::reviewLine(true, {});
     sunweek::setWordSink(nullptr);
     return warnings;
 }

@@ -241,16 +241,19 @@ def long_line(tail_length, switches="/Q /R"):
 
 
 class LongLines(RunCheck):
-    def test_a_full_tail_is_read_from_cmdline_when_the_shell_gives_it(self):
+    def test_a_full_tail_is_read_from_cmdline_when_it_is_this_calls_line(self):
         # DOS hands a program 126 characters at most; FreeDOS's shell and
         # 4DOS put the whole line in CMDLINE, which counts only when the
-        # tail is full and it names the program.
+        # tail is full, it names the program and its words begin with the
+        # tail: a line left by an earlier call or a SET is not this one's.
         lengths = (125, 126, 127, 130)
         lines = []
-        for cmdline in (None, "own", "other"):
+        for cmdline in (None, "own", "other", "stale"):
             for n in lengths:
                 tail = long_line(n)
-                if cmdline:
+                if cmdline == "stale":
+                    lines.append("SET CMDLINE=SUNDIAL /Q /R A/5")
+                elif cmdline:
                     program = "sundial" if cmdline == "own" else "dstflag"
                     lines.append(f"SET CMDLINE={program}{tail}")
                 lines += [f"sundial{tail}", CODE, "SET CMDLINE="]
@@ -258,21 +261,46 @@ class LongLines(RunCheck):
         self.assertEqual(len(long_line(126)), 126)
         self.assertEqual(result.codes, [7, 7, 1, 0,  # cut by DOS past 126
                                         7, 7, 7, 7,  # the whole line from CMDLINE
-                                        7, 7, 1, 0])  # another program's line
+                                        7, 7, 1, 0,  # another program's line
+                                        7, 7, 1, 0])  # an earlier call's line
 
     def test_sunweek_warns_that_a_full_tail_may_be_a_cut_line(self):
-        warning = ("SUNWEEK: the line may be cut short: DOS hands a program at most 126 "
-                   "characters of it, and the shell gave no CMDLINE with the whole line; "
-                   "split it into shorter calls")
+        cut = ("SUNWEEK: the line may be cut short: the system hands a program at most 126 "
+               "characters of it, and the shell gave no CMDLINE with the whole line; "
+               "split it into shorter calls")
         lines = ["SCREEN 50"]
         for n in (125, 126):
             lines += [f"sunweek{long_line(n, '/L')} > W{n}.TXT", CODE]
         lines += [f"SET CMDLINE=sunweek{long_line(126, '/L')}", f"sunweek{long_line(126, '/L')} > C.TXT",
                   CODE, "SET CMDLINE=", "SCREEN SCREEN.TXT"]
         result = dos.run_session(lines, JULY_1015)
-        self.assertEqual(" ".join(result.screen()).count(warning), 1, result.screen())
+        self.assertEqual(" ".join(result.screen()).count(cut), 1, result.screen())
         self.assertEqual(result.files["W125.TXT"], result.files["W126.TXT"])
         self.assertEqual(result.files["W126.TXT"], result.files["C.TXT"])
+
+    def test_a_redirected_report_holds_the_cut_line_warning_and_counts_it_once(self):
+        # README.TXT sends a long report to a file: the warning goes with it,
+        # and names the CMDLINE that an earlier call left.
+        reasons = {"NONE": "the shell gave no CMDLINE with the whole line",
+                   "STALE": "the CMDLINE that the shell left holds another call's line, so it "
+                            "was not read"}
+        tail = long_line(126, "/R")
+        result = dos.run_session(["SCREEN 50", f"sunweek{tail} > NONE.TXT", CODE,
+                                  "SET CMDLINE=SUNWEEK /R A/5", f"sunweek{tail} > STALE.TXT", CODE,
+                                  "SET CMDLINE=", f"sunweek{long_line(125, '/R')} > WHOLE.TXT", CODE,
+                                  "SCREEN SCREEN.TXT"], JULY_1015)
+        self.assertEqual(result.codes, [1, 1, 1])
+        self.assertNotIn("cut short", " ".join(result.screen()))
+        summary = re.compile(r"sunweek: 8 ranges, (\d+) warnings?; exit code 1")
+        whole = int(summary.search(result.text("WHOLE.TXT")).group(1))
+        self.assertNotIn("cut short", result.text("WHOLE.TXT"))
+        for name, reason in reasons.items():
+            with self.subTest(cmdline=name):
+                report = result.text(f"{name}.TXT")
+                self.assertEqual(int(summary.search(report).group(1)), whole + 1, report)
+                warning = ("the line may be cut short: the system hands a program at most 126 "
+                           f"characters of it, and {reason}; split it into shorter calls")
+                self.assertEqual(" ".join(report.split()).count(warning), 1, report)
 
 
 class PastTheLastYear(RunCheck):

@@ -128,30 +128,48 @@ TEST(DosCommandTail, ReadsNoFurtherThanItsLengthItsCrOr127) {
     EXPECT_EQ(split(tailOf(many.substr(0, 127))).size(), 64U);
 }
 
+using toolkit::dos::ShellLine;
+
 struct ShellLineCase {
     const char* line;
     const char* path;
-    std::vector<std::string> arguments;  // none read: {"-"}
+    std::string tail;
+    ShellLine is;
+    std::vector<std::string> arguments;  // read only for this call's line
 };
 
 // CMDLINE is read only when its first word names the program, however
-// typed, and the whole line fits.
+// typed, the whole line fits, and its words begin with the tail DOS gave.
 const ShellLineCase shellLineCases[] = {
-    {"sundial /Q /R A/7", "C:\\SUNDIAL.COM", {"/Q", "/R", "A/7"}},
-    {"  C:\\TOOLS\\sundial.com \"A B\"", "C:\\TOOLS\\SUNDIAL.COM", {"A B"}},
-    {"c:sundial", "C:\\SUNDIAL.COM", {}},
-    {"dstflag /Q /R A/7", "C:\\SUNDIAL.COM", {"-"}},
-    {"sundials /Q", "C:\\SUNDIAL.COM", {"-"}},
-    {"", "C:\\SUNDIAL.COM", {"-"}},
+    {"sundial /Q /R A/7", "C:\\SUNDIAL.COM", " /Q /R A/", ShellLine::thisCall, {"/Q", "/R", "A/7"}},
+    {"  C:\\TOOLS\\sundial.com \"A B\"",
+     "C:\\TOOLS\\SUNDIAL.COM",
+     " \"A",
+     ShellLine::thisCall,
+     {"A B"}},
+    {"c:sundial", "C:\\SUNDIAL.COM", "", ShellLine::thisCall, {}},
+    // Blanks around the tail, as DOS leaves them for a redirection, and
+    // another case: the tools upper-case their words.
+    {"SUNDIAL  /Q /R A/7", "C:\\SUNDIAL.COM", "  /q /r ", ShellLine::thisCall, {"/Q", "/R", "A/7"}},
+    {"dstflag /Q /R A/7", "C:\\SUNDIAL.COM", " /Q", ShellLine::notTheProgram, {}},
+    {"sundials /Q", "C:\\SUNDIAL.COM", " /Q", ShellLine::notTheProgram, {}},
+    {"", "C:\\SUNDIAL.COM", "", ShellLine::notTheProgram, {}},
+    // An earlier call's line, or one set by hand: not this call's.
+    {"sundial /Q /R A/5", "C:\\SUNDIAL.COM", " /Q /R WK:0800-1700/3", ShellLine::anotherCall, {}},
+    {"sundial /Q /R", "C:\\SUNDIAL.COM", " /Q /R A/5", ShellLine::anotherCall, {}},
+    {"sundial", "C:\\SUNDIAL.COM", " /H", ShellLine::anotherCall, {}},
 };
 
-TEST(DosShellLine, ReadsTheWordsAfterTheProgramThatItNames) {
+TEST(DosShellLine, ReadsTheWordsAfterTheProgramThatItNamesWhenTheyBeginWithTheTail) {
     for (const ShellLineCase& c : shellLineCases) {
         Arguments arguments;
-        const bool read = toolkit::dos::splitShellLine(c.line, c.path, arguments);
-        std::vector<std::string> got{"-"};
-        if (read) got.assign(arguments.vector, arguments.vector + arguments.count);
-        EXPECT_EQ(got, c.arguments) << c.line;
+        const ShellLine is =
+            toolkit::dos::splitShellLine(c.line, c.path, tailOf(c.tail).data(), arguments);
+        EXPECT_EQ(is, c.is) << c.line;
+        if (is != ShellLine::thisCall) continue;
+        EXPECT_EQ(std::vector<std::string>(arguments.vector, arguments.vector + arguments.count),
+                  c.arguments)
+            << c.line;
     }
 }
 
@@ -159,9 +177,13 @@ TEST(DosShellLine, ALineLongerThanItsCapacityIsNotRead) {
     Arguments arguments;
     std::string line = "sundial";
     while (line.size() < std::size_t(toolkit::dos::lineCapacity)) line += " A";
-    EXPECT_TRUE(toolkit::dos::splitShellLine(line.substr(0, toolkit::dos::lineCapacity).c_str(),
-                                             "SUNDIAL.COM", arguments));
-    EXPECT_FALSE(toolkit::dos::splitShellLine((line + " A").c_str(), "SUNDIAL.COM", arguments));
+    const auto tail = tailOf(line.substr(7, 126));
+    EXPECT_EQ(toolkit::dos::splitShellLine(line.substr(0, toolkit::dos::lineCapacity).c_str(),
+                                           "SUNDIAL.COM", tail.data(), arguments),
+              ShellLine::thisCall);
+    EXPECT_EQ(
+        toolkit::dos::splitShellLine((line + " A").c_str(), "SUNDIAL.COM", tail.data(), arguments),
+        ShellLine::notTheProgram);
 }
 
 TEST(DosCommandTail, IsFullAt126Characters) {

@@ -8,6 +8,7 @@
 
 #include "calendar.h"
 #include "clock_setting.h"
+#include "command_line.h"
 #include "console_size.h"
 
 namespace toolkit::platform {
@@ -44,9 +45,8 @@ ConsoleSize outputConsoleSize();
 // counts as lost (flushOutput).
 void ignoreClosedOutput();
 
-// Whether the system may have cut the program's arguments short (DOS's
-// command tail holds 126 characters).
-bool argumentsMayBeCut();
+// How whole the program's arguments are.
+CommandLineCompleteness commandLineCompleteness();
 
 // The value of an environment variable, or nullptr when it is not set.
 const char* environmentValue(const char* name);

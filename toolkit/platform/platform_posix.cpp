@@ -373,7 +373,7 @@ void ignoreClosedOutput() {
     }
 }
 
-bool argumentsMayBeCut() { return false; }
+CommandLineCompleteness commandLineCompleteness() { return {}; }
 
 const char* environmentValue(const char* name) { return std::getenv(name); }
 

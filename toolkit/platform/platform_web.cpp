@@ -59,7 +59,7 @@ bool flushOutput() { return !outputCut; }
 void readOneKey([[maybe_unused]] const char* prompt) {}
 ConsoleSize outputConsoleSize() { return {}; }
 void ignoreClosedOutput() {}
-bool argumentsMayBeCut() { return false; }
+CommandLineCompleteness commandLineCompleteness() { return {}; }
 
 const char* environmentValue([[maybe_unused]] const char* name) { return nullptr; }
 

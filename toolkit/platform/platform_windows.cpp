@@ -344,7 +344,7 @@ ConsoleSize outputConsoleSize() {
 // Windows has no SIGPIPE: a write to a pipe whose reader has gone fails.
 void ignoreClosedOutput() {}
 
-bool argumentsMayBeCut() { return false; }
+CommandLineCompleteness commandLineCompleteness() { return {}; }
 
 const char* environmentValue(const char* name) { return std::getenv(name); }
 

@@ -71,6 +71,23 @@ bool sameName(Name a, Name b) {
     return true;
 }
 
+// Whether the text, past its leading blanks, begins with the tail's text
+// past its own and without its trailing ones (where DOS leaves a blank in
+// place of a redirection), in any case, as the tools read their words.
+bool beginsWithTail(const char* text, const unsigned char* tail) {
+    const unsigned char* given = tail + 1;
+    const int most = tail[0] < tailCapacity ? tail[0] : tailCapacity;
+    int length = 0;
+    while (length < most && given[length] != carriageReturn) ++length;
+    int first = 0;
+    while (first < length && isBlank(given[first])) ++first;
+    while (length > first && isBlank(given[length - 1])) --length;
+    while (isBlank(static_cast<unsigned char>(*text))) ++text;
+    for (int i = first; i < length; ++i, ++text)
+        if (*text == '\0' || upper(*text) != upper(char(given[i]))) return false;
+    return true;
+}
+
 }  // namespace
 
 const char* environmentValue(EnvironmentBlock block, const char* name) {
@@ -105,18 +122,20 @@ void splitCommandTail(const unsigned char* tail, Arguments& arguments) {
 
 bool isFullTail(const unsigned char* tail) { return tail[0] >= fullTail; }
 
-bool splitShellLine(const char* line, const char* path, Arguments& arguments) {
+ShellLine splitShellLine(const char* line, const char* path, const unsigned char* tail,
+                         Arguments& arguments) {
     const std::size_t length = std::strlen(line);
-    if (length > std::size_t(lineCapacity)) return false;
+    if (length > std::size_t(lineCapacity)) return ShellLine::notTheProgram;
     std::size_t start = 0;
     while (start < length && isBlank(static_cast<unsigned char>(line[start]))) ++start;
     std::size_t end = start;
     while (end < length && !isBlank(static_cast<unsigned char>(line[end]))) ++end;
     const Name invoked = baseName(line + start, end - start);
     const Name program = baseName(path, std::strlen(path));
-    if (invoked.length == 0 || !sameName(invoked, program)) return false;
+    if (invoked.length == 0 || !sameName(invoked, program)) return ShellLine::notTheProgram;
+    if (!beginsWithTail(line + end, tail)) return ShellLine::anotherCall;
     splitLine(line + end, int(length - end), arguments);
-    return true;
+    return ShellLine::thisCall;
 }
 
 }  // namespace toolkit::dos

@@ -47,9 +47,17 @@ struct Arguments {
 void splitCommandTail(const unsigned char* tail, Arguments& arguments);
 bool isFullTail(const unsigned char* tail);
 
-// The arguments of CMDLINE's text, the words after its first, when that
-// word names the program at path (its name, without folder or extension,
-// in any case) and the text fits; false, and nothing read, when not.
-bool splitShellLine(const char* line, const char* path, Arguments& arguments);
+// What CMDLINE's text is to this call. A shell sets it for the line it
+// runs, but the variable is inherited and may be set by hand, so a line
+// that names the program is this call's only when its words begin with the
+// whole tail that DOS gave: another is a line of an earlier call.
+enum class ShellLine { thisCall, notTheProgram, anotherCall };
+
+// The arguments of CMDLINE's text, the words after its first, when it is
+// this call's line (its first word names the program at path, without
+// folder or extension, in any case, and the text fits); nothing read when
+// not.
+ShellLine splitShellLine(const char* line, const char* path, const unsigned char* tail,
+                         Arguments& arguments);
 
 }  // namespace toolkit::dos

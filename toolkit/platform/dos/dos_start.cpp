@@ -46,7 +46,7 @@ struct Process {
     char environment[environmentCapacity] = {};
     std::size_t environmentSize = 0;
     Arguments arguments;
-    bool argumentsMayBeCut = false;  // a full tail, and no CMDLINE to read instead
+    CommandLineCompleteness completeness;
 };
 Process process;
 
@@ -89,9 +89,14 @@ int readProcess(char**& argv) {
     // give the whole line in CMDLINE.
     const char* line = environmentValue(programEnvironment(), "CMDLINE");
     const bool full = isFullTail(__psp.commandTail);
-    if (!full || line == nullptr || !splitShellLine(line, path, process.arguments)) {
+    const ShellLine shellLine =
+        full && line != nullptr ? splitShellLine(line, path, __psp.commandTail, process.arguments)
+                                : ShellLine::notTheProgram;
+    if (shellLine != ShellLine::thisCall) {
         splitCommandTail(__psp.commandTail, process.arguments);
-        process.argumentsMayBeCut = full;
+        process.completeness = {.mayBeCut = full,
+                                .otherLineSetAside = shellLine == ShellLine::anotherCall,
+                                .kept = fullTail};
     }
     // The copy is the program's own, so its path may be handed out as argv[0].
     argumentVector[0] = const_cast<char*>(path);
@@ -103,7 +108,7 @@ int readProcess(char**& argv) {
 
 }  // namespace
 
-bool argumentsMayBeCut() { return process.argumentsMayBeCut; }
+CommandLineCompleteness commandLineCompleteness() { return process.completeness; }
 
 EnvironmentBlock programEnvironment() {
     return {.bytes = process.environment, .size = process.environmentSize};

@@ -3,6 +3,7 @@
 // themselves see platform.h alone.
 #pragma once
 
+#include "command_line.h"
 #include "dos_process.h"
 
 namespace toolkit::dos {
@@ -10,8 +11,8 @@ namespace toolkit::dos {
 // The program's copy of its environment block, made at start-up.
 EnvironmentBlock programEnvironment();
 // Whether the arguments came from a full command tail, with no CMDLINE
-// that held the whole line.
-bool argumentsMayBeCut();
+// that held this call's whole line.
+CommandLineCompleteness commandLineCompleteness();
 
 // Ends the program; DOS hands the code's low 8 bits to the batch file.
 // With C linkage, so that the start-up's assembly ends main's run with it.

@@ -323,7 +323,7 @@ ConsoleSize outputConsoleSize() {
 // DOS has no signals: a write that fails, fails.
 void ignoreClosedOutput() {}
 
-bool argumentsMayBeCut() { return dos::argumentsMayBeCut(); }
+CommandLineCompleteness commandLineCompleteness() { return dos::commandLineCompleteness(); }
 
 const char* environmentValue(const char* name) {
     return dos::environmentValue(dos::programEnvironment(), name);
