@@ -97,6 +97,43 @@ def packed_of(items):
     return bytes(packed), margin
 
 
+def is_packed(program):
+    """Whether a .COM starts with the unpacking code: the short jump over
+    its header, which a linked program does not begin with."""
+    return program[0] == 0xEB and program[1] == HEADER + 6 - 2
+
+
+def unpacked_image(program):
+    """The image that a packed program unpacks to at 100h, as the
+    unpacking code reads its header and its packed bytes; the program
+    itself when it is not packed."""
+    if not is_packed(program):
+        return bytes(program)
+    size = int.from_bytes(program[HEADER:HEADER + 2], "little")
+    return unpacked_of(program[len(program) - size:])
+
+
+def unpacked_of(packed):
+    """What packed bytes unpack to, read as the unpacking loop reads them."""
+    image = bytearray()
+    at = 0
+    while at < len(packed):
+        control, at = packed[at], at + 1
+        for bit in range(8):
+            if at >= len(packed):
+                break
+            if control >> bit & 1:
+                image.append(packed[at])
+                at += 1
+            else:
+                word = int.from_bytes(packed[at:at + 2], "little")
+                at += 2
+                distance, length = (word & 0xFFF) + 1, (word >> 12) + SHORTEST
+                for _ in range(length):
+                    image.append(image[-distance])
+    return bytes(image)
+
+
 def packed_program(limit, unpack, image, name):
     """The unpacking code with its header filled and the packed image, or
     None when the image fits the limit as it is."""
@@ -113,7 +150,10 @@ def packed_program(limit, unpack, image, name):
     if len(unpack) + len(packed) > limit:
         raise SystemExit(f"{name}: {len(image)} bytes packed to {len(unpack) + len(packed)}, "
                          f"over the limit of {limit}")
-    return bytes(unpack) + packed
+    program = bytes(unpack) + packed
+    if unpacked_of(packed) != image:
+        raise SystemExit(f"{name}: its packed bytes do not unpack to its image")
+    return program
 
 
 def main(limit, unpack_path, program_path):
