@@ -16,6 +16,7 @@ function(tool_program tool)
       target_link_options(${tool} PRIVATE
                           "LINKER:--defsym=__refusal_exit_code=${tool_REFUSAL_EXIT_CODE}")
     endif()
+    add_dos_entry(${tool})
     pack_dos_program(${tool})
   endif()
   if(WIN32)

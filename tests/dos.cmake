@@ -4,6 +4,8 @@
 foreach(helper screen keys level)
   add_executable(${helper} dos/${helper}.cpp)
   target_link_libraries(${helper} PRIVATE toolkit)
+  string(TOUPPER ${helper} name)
+  add_dos_entry(${helper} NAME ${name})
   set_target_properties(${helper} PROPERTIES SUFFIX .com)
 endforeach()
 # The set-clock recorder, the keyboard macro and the memory holder stay

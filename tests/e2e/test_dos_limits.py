@@ -2,6 +2,7 @@
 before the 386, and a clock past the last year the tools' conversions
 hold."""
 
+import importlib.util
 import os
 import random
 import re
@@ -26,6 +27,13 @@ JULY_1015 = "2026-07-07 10:15:00"  # dstflag answers 1, told from 0 and 255
 
 
 class LittleMemory(RunCheck):
+    def assertRefusalsNamed(self, screen, names):
+        """Each refusal shown names its program, and each of names refused."""
+        refusals = [row for row in screen if "not enough memory" in row]
+        self.assertEqual({row.split(":")[0] for row in refusals}, names, screen)
+        for row in refusals:
+            self.assertRegex(row, r"^[A-Z]+: not enough memory$")
+
     def test_each_tool_answers_or_refuses_and_leaves_dos_memory_as_it_was(self):
         lines = ["SCREEN 50"]
         for kb in LOADFIX_KB:
@@ -55,7 +63,7 @@ class LittleMemory(RunCheck):
                     shifted)
                 sundial_ways.add(sundial)
         self.assertEqual(sundial_ways, {10, 255, 0})
-        self.assertIn("not enough memory", result.screen())
+        self.assertRefusalsNamed(result.screen(), {"SUNDIAL", "DSTFLAG", "CLOCKSHI"})
 
     def test_the_packed_sunweek_unpacks_or_refuses_and_leaves_dos_memory_as_it_was(self):
         # SUNWEEK.COM ships packed: from 51 KB free down to 9 KB, it runs,
@@ -80,7 +88,7 @@ class LittleMemory(RunCheck):
                 self.assertIn((code, said), way)
                 ways.add(way[(code, said)])
         self.assertEqual(ways, {"ran", "refused", "not loaded"})
-        self.assertIn("not enough memory", result.screen())
+        self.assertRefusalsNamed(result.screen(), {"SUNWEEK"})
 
 
 # The first opcode bytes of instructions that the 8086 does not have: the
@@ -89,7 +97,7 @@ class LittleMemory(RunCheck):
 # ENTER and LEAVE.
 NOT_8086 = {0x0F, *range(0x60, 0x70), 0xC0, 0xC1, 0xC8, 0xC9}
 PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}
-NEEDS_386 = b"needs a 386 or later"
+NEEDS_386 = b": needs a 386 or later"
 
 
 def instruction_at(path, at):
@@ -146,59 +154,93 @@ class ComLimit(RunCheck):
 
 
 README_TXT = tree.path("packaging", "README-DOS.txt")
+PSP = 256  # DOS's program segment prefix, before a .COM's image
+PROGRAM_ANSWERS = {"SUNDIAL": ("sundial /Q /H", 10), "DSTFLAG": ("dstflag", 1),
+                   "CLOCKSHI": ("clockshi 0", 0), "SUNWEEK": ("sunweek /L A/4", 0)}
+
+
+def packer():
+    spec = importlib.util.spec_from_file_location("dos_pack_com", PACKER)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def needed_paragraphs(path):
+    """The paragraphs of the block a program asks for, from the program
+    segment prefix up: its entry compares the block's size with them (cmp
+    ax, imm16 after the size is taken), in the image it unpacks to."""
+    with open(path, "rb") as f:
+        image = packer().unpacked_image(f.read())
+    if image[8] != 0x3D:
+        raise AssertionError(f"{path}: no block check at its entry: {image[:16].hex()}")
+    return int.from_bytes(image[9:11], "little")
+
+
+def readme_figures(text):
+    """README.TXT's figures of the programs, by program, in bytes: the
+    memory each needs, and the free memory below which DOS loads none."""
+    loaded = text.index("DOS loads a program")
+    needs = {name: round(float(kb) * 1024) for name, kb in
+             re.findall(r"\b(SUNDIAL|DSTFLAG|CLOCKSHI|SUNWEEK) (\d+\.\d)\s+KB", text[:loaded])}
+    loaded = text[loaded:]
+    loads = {name: round(float(kb) * 1024) for name, kb in
+             re.findall(r"\b(SUNDIAL|DSTFLAG|CLOCKSHI|SUNWEEK) (\d+\.\d)\s+KB", loaded)}
+    return needs, loads
 
 
 class MemoryNeeded(RunCheck):
-    def test_each_program_needs_the_memory_readme_txt_names(self):
-        # From 51 KB free down to 5 KB, a KB at a time (as MEM counts it):
-        # the least at which each program answers is what README.TXT says.
+    def test_readme_txt_gives_each_programs_needs_rounded_up_to_a_tenth_of_a_kb(self):
         with open(README_TXT) as f:
-            said = {name: int(kb) for name, kb in
-                    re.findall(r"\b(SUNDIAL|DSTFLAG|CLOCKSHI|SUNWEEK) (\d+) KB", f.read())}
-        self.assertEqual(set(said), {"SUNDIAL", "DSTFLAG", "CLOCKSHI", "SUNWEEK"}, said)
-        lines = ["RECORD"]
-        kbs = range(580, 627)
-        for kb in kbs:
-            lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT", "sundial /Q /H", CODE,
-                      "dstflag > NUL", CODE, f"clockshi 0 > C{kb}.TXT", CODE,
-                      f"sunweek /L A/4 > W{kb}.TXT", CODE, "LOADFIX -F > NUL"]
-        result = dos.run_session(lines, JULY_1015, timeout=120)
-        self.assertEqual(len(result.codes), 4 * len(kbs))
-        least = {}
-        for i, kb in enumerate(kbs):
-            free = int(re.search(rb"(\d+) Kb free conventional memory", result.files[f"M{kb}.TXT"])[1])
-            # A program DOS did not load leaves the errorlevel as it was:
-            # answers that no program before gives, or its own output.
-            sundial, dstflag = result.codes[4 * i:4 * i + 2]
-            answered = {"SUNDIAL": sundial == 10, "DSTFLAG": dstflag == 1,
-                        "CLOCKSHI": b"Adjusted:" in result.files[f"C{kb}.TXT"],
-                        "SUNWEEK": result.files[f"W{kb}.TXT"].startswith(b"Sun\t00:00\t23:59\t4")}
-            for name, ran in answered.items():
-                if ran:
-                    least[name] = min(least.get(name, free), free)
-        self.assertEqual(least, said)
+            needs, loads = readme_figures(f.read())
+        self.assertEqual(set(needs), set(PROGRAM_ANSWERS), needs)
+        self.assertEqual(set(loads), set(PROGRAM_ANSWERS), loads)
+        for name in PROGRAM_ANSWERS:
+            path = dos.PROGRAMS[f"{name}.COM"]
+            with self.subTest(program=name):
+                need = 16 * needed_paragraphs(path)
+                load = os.path.getsize(path) + PSP
+                for figure, bytes_ in ((needs[name], need), (loads[name], load)):
+                    self.assertGreaterEqual(figure, bytes_)
+                    self.assertLess(figure - bytes_, 103, "more than README.TXT's rounding")
 
+    def test_a_block_of_exactly_the_programs_need_runs_it_and_a_paragraph_less_refuses(self):
+        # HOLD leaves n paragraphs free, and holds nested are the smaller:
+        # the copy of the environment DOS makes for a program takes some of
+        # them, which BLOCK, copied as each program, tells.
+        need = {name: needed_paragraphs(dos.PROGRAMS[f"{name}.COM"]) for name in PROGRAM_ANSWERS}
+        top = max(need.values()) + 64
+        probe = dos.run_session([f"HOLD {top:X}"] + [f"{name} > {name}.TXT" for name in need],
+                                JULY_1015, files={f"{name}.COM": dos.HELPERS["BLOCK.COM"]
+                                                  for name in need}, with_tools=False)
+        taken = {name: top - int(probe.text(f"{name}.TXT"), 16) for name in need}
+        for less, answered in ((0, True), (1, False)):
+            lines = ["SCREEN 50"]
+            order = sorted(need, key=need.get, reverse=True)
+            for name in order:
+                command = PROGRAM_ANSWERS[name][0]
+                lines += [f"HOLD {need[name] - less + taken[name]:X}", f"{command} > {name}.TXT", CODE]
+            result = dos.run_session(lines + ["SCREEN SCREEN.TXT"], JULY_1015)
+            screen = result.screen()
+            for name, code in zip(order, result.codes):
+                with self.subTest(program=name, paragraphs=need[name] - less):
+                    refusal = f"{name}: not enough memory"
+                    self.assertEqual(refusal in screen, not answered, screen)
+                    refused = 0 if name == "CLOCKSHI" else 255
+                    self.assertEqual(code, PROGRAM_ANSWERS[name][1] if answered else refused)
+            self.assertEqual(len(result.codes), len(order))
 
-class ExactBlock(RunCheck):
-    def test_a_block_of_exactly_the_programs_size_is_enough_and_one_paragraph_less_is_not(self):
-        # The paragraphs DSTFLAG.COM asks of its block, as its entry
-        # compares them (cmp ax, imm16 after the block's size is taken).
-        with open(dos.PROGRAMS["DSTFLAG.COM"], "rb") as f:
-            image = f.read()
-        self.assertEqual(image[8], 0x3D, image[:16].hex())
-        need = int.from_bytes(image[9:11], "little")
-        # HOLD leaves n paragraphs free; the copy of the environment DOS
-        # makes for the program takes some of them: BLOCK, copied as
-        # DSTFLAG.COM, tells how many are left for the program.
-        probe = dos.run_session([f"HOLD {need:X}", "dstflag > B.TXT"], JULY_1015,
-                                files={"DSTFLAG.COM": dos.HELPERS["BLOCK.COM"]})
-        taken = need - int(probe.text("B.TXT"), 16)
-        for block, code in ((need, 1), (need - 1, 255)):
-            with self.subTest(block=block):
-                result = dos.run_session(["SCREEN 50", f"HOLD {block + taken:X}", "dstflag > NUL",
-                                          CODE, "SCREEN SCREEN.TXT"], JULY_1015)
-                self.assertEqual(result.codes, [code])
-                self.assertEqual("not enough memory" in result.screen(), code == 255)
+    def test_an_errorlevel_of_255_set_before_stays_when_dos_loads_no_program(self):
+        # README.TXT's guard: SUNDIAL /Q /R A/255 gives 255 whether it runs
+        # or refuses; SUNWEEK, which DOS does not load in some 11 KB, leaves it.
+        guard = ["SUNDIAL /Q /R A/255", "SUNWEEK WK:0800-1700/3 > WEEK.TXT", CODE]
+        result = dos.run_session(["SCREEN 50", *guard, "LOADFIX -620 > NUL", "MEM > M.TXT", *guard,
+                                  "LOADFIX -F > NUL", "SCREEN SCREEN.TXT"], JULY_1015)
+        free = int(re.search(rb"(\d+) Kb free conventional memory", result.files["M.TXT"])[1])
+        self.assertLess((free + 1) * 1024, os.path.getsize(dos.PROGRAMS["SUNWEEK.COM"]) + PSP)
+        self.assertGreater(free * 1024, os.path.getsize(dos.PROGRAMS["SUNDIAL.COM"]) + PSP + 1024)
+        self.assertEqual(result.codes, [0, 255])
+        self.assertIn("SUNDIAL: not enough memory", result.screen())
 
 
 class OlderProcessors(RunCheck):
@@ -211,8 +253,11 @@ class OlderProcessors(RunCheck):
             with self.subTest(program=name):
                 with open(path, "rb") as f:
                     image = f.read()
-                self.assertEqual(image.count(NEEDS_386), 1)
-                text_at = 0x100 + image.index(NEEDS_386)
+                # The refusal names the program, as a batch file under
+                # @echo off shows nothing else of it.
+                refusal = name.removesuffix(".COM").encode() + NEEDS_386
+                self.assertEqual(image.count(refusal), 1)
+                text_at = 0x100 + image.index(refusal)
                 at, walked, branches = 0x100, 0, []
                 while at != text_at:
                     raw, text = instruction_at(path, at)
@@ -227,7 +272,7 @@ class OlderProcessors(RunCheck):
                         at += len(raw)
                     walked += 1
                     self.assertLess(walked, 200, "no refusal found")
-                self.assertTrue(any(t and t > text_at + len(NEEDS_386) for t in branches),
+                self.assertTrue(any(t and t > text_at + len(refusal) for t in branches),
                                 branches)
 
 

@@ -39,5 +39,5 @@ _start:
         calll   endProgram
 
 message:
-        .ascii  DOS_NOT_ENOUGH_MEMORY
+        .ascii  TOOL_NAME ": " DOS_NOT_ENOUGH_MEMORY
 messageEnd:

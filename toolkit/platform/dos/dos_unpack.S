@@ -104,6 +104,6 @@ unpackEnd:
 
 
 message:
-        .ascii  DOS_NOT_ENOUGH_MEMORY
+        .ascii  TOOL_NAME ": " DOS_NOT_ENOUGH_MEMORY
 messageEnd:
 packed:
