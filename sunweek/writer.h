@@ -1,4 +1,4 @@
-// How the report reaches standard output: every line within 80 columns,
+// How the report reaches standard output: every line within 79 columns,
 // a long one broken at a blank and carried on indented, and every byte of
 // the line under test shown as printable ASCII.
 #pragma once
@@ -7,7 +7,9 @@
 
 namespace sunweek {
 
-constexpr int reportColumns = 80;
+// One less than a screen's 80: a row that filled the screen would move the
+// cursor on, and its line end would leave an empty row under it.
+constexpr int reportColumns = 79;
 
 // Formats into the report (the tools' own printf-style texts).
 [[gnu::format(printf, 1, 2)]] void say(const char* format, ...);

@@ -48,5 +48,19 @@ class Pauses(RunCheck):
         self.assertNotIn(PAUSE_PROMPT.decode(), "\n".join(screen))
         self.assertEqual(screen, [row.rstrip(" ") for row in report[-len(screen):]])
 
+    def test_each_report_row_takes_one_screen_row(self):
+        # A row of 80 columns would fill the screen's row, move the cursor
+        # on, and leave an empty row under it after its line end: an
+        # interval with a range of 36 characters is one, broken.
+        line = "M#TU#W#TH#F#M#TU#W#TH#F:0800-1700/10"
+        result = dos.run_session(["SCREEN 50", f"SUNWEEK {line}", CODE, "SCREEN SCREEN.TXT",
+                                  f"SUNWEEK {line} > WEEK.TXT", CODE], TUESDAY_1015)
+        report = result.text("WEEK.TXT").split("\r\n")[:-1]
+        screen = result.screen()
+        self.assertGreater(len(screen), 40)
+        self.assertIn("  Mon 08:00-17:00  errorlevel  10  range 1:", report[-len(screen):])
+        self.assertEqual(screen, [row.rstrip(" ") for row in report[-len(screen):]])
+        self.assertEqual(result.codes, [0, 0])
+
 if __name__ == "__main__":
     unittest.main()

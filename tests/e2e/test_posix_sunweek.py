@@ -234,14 +234,14 @@ class Report(RunCheck):
                           for d, f, l, e, r, i in INTERVAL.findall(report.decode())]
                 self.assertEqual(listed, intervals(week_list(index)))
 
-    def test_fits_80_columns_in_printable_ascii(self):
+    def test_fits_79_columns_in_printable_ascii(self):
         for line in [row["line"] for row in VIEW] + [w[0] for w in WARNINGS]:
             with self.subTest(line=line):
                 text = sunweek(line).stdout
                 self.assertTrue(text)
                 self.assertRegex(text, rb"^[ -~\n]*$")
                 for row in text.decode().split("\n"):
-                    self.assertLessEqual(len(row), 80, row)
+                    self.assertLessEqual(len(row), 79, row)
 
     def test_the_picture_marks_each_answer_and_now(self):
         text = sunweek(["/Q", "/R", "WK:0800-1200/3", "WK:1300-1700/3", "WN/2"]).stdout.decode()

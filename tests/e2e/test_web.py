@@ -201,8 +201,9 @@ class Lines(unittest.TestCase):
                         said = f"{level} (range {rng}: "
                     else:
                         said = f"{level} ("
-                    self.assertTrue(
-                        text.startswith(f"{DAYS[day]} {clock}: sundial answers {said}"), text)
+                    # A long readout is broken between words, as the report is.
+                    self.assertTrue(" ".join(text.split()).startswith(
+                        f"{DAYS[day]} {clock}: sundial answers {said}"), text)
 
     def test_the_grid_is_coloured_by_answer_as_the_legend(self):
         for (index, row), page in zip(ROWS, shown()["lines"]):
