@@ -3,6 +3,7 @@ before the 386, and a clock past the last year the tools' conversions
 hold."""
 
 import importlib.util
+import math
 import os
 import random
 import re
@@ -193,16 +194,21 @@ class MemoryNeeded(RunCheck):
     def test_readme_txt_gives_each_programs_needs_rounded_up_to_a_tenth_of_a_kb(self):
         with open(README_TXT) as f:
             needs, loads = readme_figures(f.read())
-        self.assertEqual(set(needs), set(PROGRAM_ANSWERS), needs)
-        self.assertEqual(set(loads), set(PROGRAM_ANSWERS), loads)
-        for name in PROGRAM_ANSWERS:
-            path = dos.PROGRAMS[f"{name}.COM"]
+        measured = {name: (16 * needed_paragraphs(dos.PROGRAMS[f"{name}.COM"]),
+                           os.path.getsize(dos.PROGRAMS[f"{name}.COM"]) + PSP)
+                    for name in PROGRAM_ANSWERS}
+
+        def said(index):
+            return ", ".join(f"{name} {math.ceil(figures[index] / 102.4) / 10:.1f} KB"
+                             for name, figures in measured.items())
+
+        self.assertEqual(set(needs), set(measured), needs)
+        self.assertEqual(set(loads), set(measured), loads)
+        for name, (need, load) in measured.items():
             with self.subTest(program=name):
-                need = 16 * needed_paragraphs(path)
-                load = os.path.getsize(path) + PSP
-                for figure, bytes_ in ((needs[name], need), (loads[name], load)):
-                    self.assertGreaterEqual(figure, bytes_)
-                    self.assertLess(figure - bytes_, 103, "more than README.TXT's rounding")
+                for figure, bytes_ in ((needs.get(name, 0), need), (loads.get(name, 0), load)):
+                    self.assertTrue(bytes_ <= figure < bytes_ + 103,
+                                    f"README.TXT should say: needs {said(0)}; loads {said(1)}")
 
     def test_a_block_of_exactly_the_programs_need_runs_it_and_a_paragraph_less_refuses(self):
         # HOLD leaves n paragraphs free, and holds nested are the smaller:

@@ -48,6 +48,15 @@ class Pauses(RunCheck):
         self.assertNotIn(PAUSE_PROMPT.decode(), "\n".join(screen))
         self.assertEqual(screen, [row.rstrip(" ") for row in report[-len(screen):]])
 
+    def test_a_ctrl_break_typed_ahead_ends_the_first_wait_with_255(self):
+        # Ctrl-Break leaves 0000h in the BIOS buffer, which DOSBox's CON
+        # takes away when /P asks whether the output is a console.
+        result = dos.run_session(["SCREEN 50", "KEYS 0000 1E61 1E61", "SUNWEEK /P WK:0800-1700/3",
+                                  CODE, "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [255])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 02\r\n")
+        self.assertEqual(result.screen()[-1], PAUSE_PROMPT.decode())
+
     def test_each_report_row_takes_one_screen_row(self):
         # A row of 80 columns would fill the screen's row, move the cursor
         # on, and leave an empty row under it after its line end: an

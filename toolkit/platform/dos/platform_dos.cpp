@@ -185,8 +185,21 @@ void printToScreen(const ScreenText& to, const char* format, std::va_list args) 
 ScreenLine consoleLine;
 ScreenLine errorLine{.textMode = true};
 
+// Set once a Ctrl-Break typed ahead was found in the keyboard buffer
+// before a call that may take it away: the next key wait ends on it.
+bool breakTypedAhead = false;
+
+// A handle's device information. DOSBox's CON device takes a Ctrl-Break
+// (0000h) away from the head of the BIOS keyboard buffer when it is asked,
+// so one found there is noted first.
+Registers deviceInformationOf(std::uint16_t handle) {
+    const Registers peek = callKeyboard({.ax = biosPeekKey});
+    if (!peek.zero && peek.ax == controlBreak) breakTypedAhead = true;
+    return callDos({.ax = deviceInformation, .bx = handle});
+}
+
 bool standardInputIsTheConsole() {
-    const Registers info = callDos({.ax = deviceInformation, .bx = standardInput});
+    const Registers info = deviceInformationOf(standardInput);
     return !info.carry && (info.dx & isDevice) != 0 && (info.dx & isConsoleInput) != 0;
 }
 
@@ -205,10 +218,11 @@ void releaseTimeSlice() { dos::callMultiplex({.ax = MULTIPLEX_RELEASE_TIME_SLICE
 // Waits until the keyboard holds a key, asking BIOS each turn, so that a
 // key that a resident program hands over through interrupt 16h counts;
 // false when Ctrl-Break ends the wait: noted by the handler of interrupt
-// 1Bh, or found in the buffer as no character and no scan code.
+// 1Bh, found in the buffer as no character and no scan code, or found
+// there before and taken away since.
 bool keyArrives() {
     for (;;) {
-        if (breakPressed != 0) return false;
+        if (breakPressed != 0 || breakTypedAhead) return false;
         const Registers peek = callKeyboard({.ax = biosPeekKey});
         if (!peek.zero) return peek.ax != controlBreak;
         releaseTimeSlice();
@@ -313,7 +327,7 @@ void readOneKey([[maybe_unused]] const char* prompt) {
 }
 
 ConsoleSize outputConsoleSize() {
-    const Registers info = callDos({.ax = deviceInformation, .bx = standardOutput});
+    const Registers info = deviceInformationOf(standardOutput);
     if (info.carry || (info.dx & isDevice) == 0 || (info.dx & isConsoleOutput) == 0) return {};
     const int lastRow = farByte(BIOS_DATA_SEGMENT, BIOS_SCREEN_LAST_ROW);
     return {.rows = lastRow == 0 ? fixedRows : lastRow + 1,
