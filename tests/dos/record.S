@@ -6,7 +6,10 @@
    With RECORD M it also answers get date (2Ah) and get time (2Ch), as if
    midnight passed between a program's first two readings: the first date
    is 2026-12-22 and the time read with it 23:59:59.99, every later date
-   2026-12-23 and every later time 00:00:00.05. RECORD Fn answers every
+   2026-12-23 and every later time 00:00:00.05. A date or time that it
+   takes is what get date and get time answer from then on, as a real DOS
+   shows a setting. RECORD P passes every request on to DOS once it is
+   recorded, so that DOS answers it, and reads, itself. RECORD Fn answers every
    write to handle n (40h) as a full disk does, nothing written, and
    RECORD En as a failing device does, with the carry flag and error 5;
    either way nothing reaches the handle. RECORD D prints
@@ -35,6 +38,15 @@ datesSet:
 midnight:
         .byte   0
 dates:  .word   0                       /* get date calls answered */
+pass:   .byte   0
+dateTaken:
+        .byte   0
+takenDate:
+        .word   0, 0                    /* CX and DX of the date taken */
+timeTaken:
+        .byte   0
+takenTime:
+        .word   0, 0
 failHandle:
         .word   0xFFFF                  /* the handle whose writes fail */
 failMode:
@@ -53,16 +65,33 @@ handler:
         cmpb    $DOS_SET_TIME, %ah
         je      3f
         cmpb    $0, %cs:midnight
-        je      4f
+        jne     4f
         cmpb    $DOS_GET_DATE, %ah
+        je      11f
+        cmpb    $DOS_GET_TIME, %ah
+        je      12f
+chain:  ljmp    *%cs:old21
+4:      cmpb    $DOS_GET_DATE, %ah
         je      5f
         cmpb    $DOS_GET_TIME, %ah
         je      6f
-chain:
-4:      ljmp    *%cs:old21
+        jmp     chain
+11:     cmpb    $0, %cs:dateTaken
+        je      chain
+        movw    %cs:takenDate, %cx
+        movw    %cs:takenDate+2, %dx
+        xorb    %al, %al                /* the weekday, which the tools ignore */
+        iret
+12:     cmpb    $0, %cs:timeTaken
+        je      chain
+        movw    %cs:takenTime, %cx
+        movw    %cs:takenTime+2, %dx
+        iret
 1:      movw    %cs, %ax                /* the resident copy's segment */
         iret
 2:      call    keep
+        cmpb    $0, %cs:pass
+        jne     chain
         movb    %cs:refuse, %al
         cmpb    $0, %cs:refuseLater
         je      9f
@@ -70,10 +99,22 @@ chain:
         je      9f
         movb    $DOS_REFUSED, %al
 9:      incw    %cs:datesSet
-        iret
+        cmpb    $0, %al
+        jne     13f
+        movw    %cx, %cs:takenDate
+        movw    %dx, %cs:takenDate+2
+        movb    $1, %cs:dateTaken
+13:     iret
 3:      call    keep
+        cmpb    $0, %cs:pass
+        jne     chain
         movb    %cs:refuseTime, %al
-        iret
+        cmpb    $0, %al
+        jne     14f
+        movw    %cx, %cs:takenTime
+        movw    %dx, %cs:takenTime+2
+        movb    $1, %cs:timeTaken
+14:     iret
 5:      movw    $2026, %cx
         movw    $0x0C16, %dx            /* December 22, then 23 */
         cmpw    $0, %cs:dates
@@ -140,7 +181,10 @@ install:
         movw    %ax, failHandle
         jmp     1f
 12:
-        cmpb    $'M', %al
+        cmpb    $'P', %al
+        jne     15f
+        movb    $1, pass
+15:     cmpb    $'M', %al
         jne     2f
         movb    $1, midnight
 2:      cmpb    $'R', %al

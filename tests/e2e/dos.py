@@ -13,7 +13,8 @@ video memory by the helper SCREEN.COM, keys are typed into the BIOS
 keyboard buffer by KEYS.COM or handed over through interrupt 16h by
 MACRO.COM, as keyboard macro programs do, LEVEL.COM ends with the errorlevel it is
 given, and RECORD.COM stays resident to record set
-date and set time in DOSBox's place, which ignores set time. DOSBox keeps
+date and set time in DOSBox's place, which ignores set time, and to
+answer the reads that follow with what it took. DOSBox keeps
 a clock of its own, but runs, as every clock-setting program does, inside
 the clockshift sandbox with the set-clock stand-in loaded."""
 
@@ -192,7 +193,9 @@ def run(command_line, fake, tz=None, files=None):
 
 
 # RECORD's switches: it records every request, refuses every date, refuses
-# every time, or every time and every date after the first.
+# every time, or every time and every date after the first. RECORD P,
+# which passes every request on to DOSBox, is for the tests of what DOSBox
+# makes of one.
 _RECORD = {None: "RECORD", "date": "RECORD R", "time": "RECORD T", "time and date back": "RECORD B"}
 
 

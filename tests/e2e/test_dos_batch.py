@@ -49,6 +49,11 @@ class Examples(RunCheck):
         _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, before=["RECORD R"])
         self.assertEqual(shown[-2:], ["CLOCKSHI: the system clock was not changed: DOS refused "
                                       "the date", "the clock was not moved"])
+        # RECORD P passes the requests on to DOSBox, which answers a set
+        # time as taken and ignores it.
+        _, shown = example("CLOCKFWD.BAT", TUESDAY_1015, before=["RECORD P"])
+        self.assertEqual(shown[-2:], ["CLOCKSHI: the system clock was not changed: the system did "
+                                      "not take the time", "the clock was not moved"])
 
     def test_a_missing_tool_is_told_from_an_answer(self):
         # COMMAND.COM leaves the errorlevel of the program before, here a

@@ -63,6 +63,29 @@ class Clockshift(RunCheck):
                                       "refused the date it had; its date is now "
                                       f"{moved[2]:02d}/{moved[3]:02d}/{moved[1]}", screen)
 
+    def test_a_time_that_dos_answered_for_but_did_not_take_is_refused_and_undone(self):
+        # DOSBox answers a set time as taken and ignores it, and takes a
+        # set date: RECORD P passes the requests on to it. The clock is
+        # read back; a date moved with the time is set back, so that a
+        # shift past midnight does not leave the clock a day ahead.
+        refused = "CLOCKSHI: the system clock was not changed: the system did not take the time"
+        for fake, shifted, back in (("2027-04-03 10:15:30", [("date", 2027, 4, 3)], ""),
+                                    ("2027-04-03 23:30:30", [("date", 2027, 4, 4)],
+                                     ", and the date it had taken was set back")):
+            with self.subTest(fake=fake):
+                result = dos.run_session(["RECORD P", "SCREEN 50", "clockshi 1 > OUT.TXT", CODE,
+                                          "sundial /Q /D", CODE, "sundial /Q /H", CODE,
+                                          "RECORD D > REC.TXT", "SCREEN SCREEN.TXT"],
+                                         fake, tz="GMT0")
+                self.assertEqual(result.codes, [0, 3, int(fake[11:13])])
+                self.assertNotIn(b"Adjusted:", result.files["OUT.TXT"])
+                got = requests(result)
+                self.assertEqual(got[:1], shifted)
+                self.assertEqual([r[0] for r in got], ["date", "time"] + (["date"] if back else []))
+                if back:
+                    self.assertEqual(got[2], ("date", 2027, 4, 3))
+                self.assertIn(refused + back, " ".join(result.screen()))
+
     def test_a_report_lost_on_standard_output_is_said_and_the_shift_stands(self):
         # RECORD F1 answers each write to standard output as a full disk
         # does, nothing written; E1 as a failing device, with the carry

@@ -265,9 +265,26 @@ const char* readWallClock(ClockDate& date, ClockTime& time) {
     return nullptr;
 }
 
+// Whether the clock now reads the setting, within the seconds that the
+// setting may take and the tick that a reading may lie below it.
+bool showsSetting(const ClockDate& date, const ClockTime& time) {
+    constexpr CalendarSeconds tickBelow = -1;
+    constexpr CalendarSeconds settingTakes = 2;
+    ClockDate nowDate{};
+    ClockTime nowTime{};
+    readWallClock(nowDate, nowTime);
+    // Plain seconds: no zone applies between two readings of one clock.
+    const CalendarSeconds off =
+        clockToCalendarSeconds(nowDate, nowTime, {}) - clockToCalendarSeconds(date, time, {});
+    return off >= tickBelow && off <= settingTakes;
+}
+
 // DOS sets the date and the time in two calls, and may take the first and
 // refuse the second: the date then goes back to the one the clock had, so
-// that a refusal leaves the clock as it was.
+// that a refusal leaves the clock as it was. DOS may also answer that it
+// took a time it did not (DOSBox ignores a set time, as other emulators
+// may), so the clock is read back, and a time it does not show is a
+// refusal too.
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     const Registers before = callDos({.ax = getDate});
     const std::uint16_t monthAndDay = word(std::uint8_t(date.month), std::uint8_t(date.day));
@@ -278,17 +295,22 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     const Registers timeSet = callDos({.ax = setTime,
                                        .cx = word(time.hours, time.minutes),
                                        .dx = word(time.seconds, time.hundredths)});
-    if (low(timeSet.ax) != refusedSetting) return {.setting = ClockSetting::taken};
+    const bool timeRefused = low(timeSet.ax) == refusedSetting;
+    if (!timeRefused && showsSetting(date, time)) return {.setting = ClockSetting::taken};
+    const char* refusal = timeRefused ? "DOS refused the time" : "the system did not take the time";
     if (before.cx == std::uint16_t(date.year) && before.dx == monthAndDay)
-        return {.setting = ClockSetting::refused, .reason = "DOS refused the time"};
+        return {.setting = ClockSetting::refused, .reason = refusal};
     const Registers dateBack = callDos({.ax = setDate, .cx = before.cx, .dx = before.dx});
     if (low(dateBack.ax) == refusedSetting)
         return {.setting = ClockSetting::dateOnly,
-                .reason =
-                    "DOS refused the time after it took the date, and then refused the "
-                    "date it had"};
+                .reason = timeRefused ? "DOS refused the time after it took the date, and then "
+                                        "refused the date it had"
+                                      : "the system did not take the time after it took the "
+                                        "date, and then refused the date it had"};
     return {.setting = ClockSetting::refused,
-            .reason = "DOS refused the time, and the date it had taken was set back"};
+            .reason = timeRefused ? "DOS refused the time, and the date it had taken was set back"
+                                  : "the system did not take the time, and the date it had "
+                                    "taken was set back"};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {
