@@ -168,14 +168,8 @@ def packer():
 
 
 def needed_paragraphs(path):
-    """The paragraphs of the block a program asks for, from the program
-    segment prefix up: its entry compares the block's size with them (cmp
-    ax, imm16 after the size is taken), in the image it unpacks to."""
     with open(path, "rb") as f:
-        image = packer().unpacked_image(f.read())
-    if image[8] != 0x3D:
-        raise AssertionError(f"{path}: no block check at its entry: {image[:16].hex()}")
-    return int.from_bytes(image[9:11], "little")
+        return packer().needed_paragraphs(f.read())
 
 
 def readme_figures(text):
@@ -208,7 +202,8 @@ class MemoryNeeded(RunCheck):
             with self.subTest(program=name):
                 for figure, bytes_ in ((needs.get(name, 0), need), (loads.get(name, 0), load)):
                     self.assertTrue(bytes_ <= figure < bytes_ + 103,
-                                    f"README.TXT should say: needs {said(0)}; loads {said(1)}")
+                                    f"README.TXT should say: needs {said(0)}; loads {said(1)} "
+                                    "(tools/dos-figures writes them)")
 
     def test_a_block_of_exactly_the_programs_need_runs_it_and_a_paragraph_less_refuses(self):
         # HOLD leaves n paragraphs free, and holds nested are the smaller:

@@ -113,6 +113,17 @@ def unpacked_image(program):
     return unpacked_of(program[len(program) - size:])
 
 
+def needed_paragraphs(program):
+    """The paragraphs of the block a program asks for, from the program
+    segment prefix up: its entry (dos_entry.S) compares the block's size
+    with them, cmp ax, imm16 once the size is taken, in the image that a
+    packed program unpacks to."""
+    image = unpacked_image(program)
+    if image[8] != 0x3D:
+        raise ValueError(f"no block check at the entry: {image[:16].hex()}")
+    return int.from_bytes(image[9:11], "little")
+
+
 def unpacked_of(packed):
     """What packed bytes unpack to, read as the unpacking loop reads them."""
     image = bytearray()
