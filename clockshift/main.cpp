@@ -24,11 +24,14 @@ constexpr const char* adjustedFormat = "Adjusted: %02d/%02d/%4d %02d:%02d:%02d\n
 #define CHANGED TOOL_NAME ": the system clock was changed, but "
 
 constexpr const char* refusedFormat = REFUSED "%s\n";
-constexpr const char* readingOutOfRangeFormat = REFUSED "%02d/%02d/%4d is outside 1980 to 2099\n";
+#define CLOCK_YEARS \
+    TOOLKIT_TEXT(TOOLKIT_FIRST_CLOCK_YEAR) " to " TOOLKIT_TEXT(TOOLKIT_LAST_CLOCK_YEAR)
+constexpr const char* readingOutOfRangeFormat =
+    REFUSED "%02d/%02d/%4d is outside " CLOCK_YEARS "\n";
 constexpr const char* adjustedOutOfRangeFormat =
-    REFUSED "the adjusted time is outside 1980 to 2099\n";
+    REFUSED "the adjusted time is outside " CLOCK_YEARS "\n";
 constexpr const char* unreadableFormat = REFUSED "it cannot be read: %s\n";
-constexpr const char* hoursOutOfRangeFormat = REFUSED "%s is outside -32768 to 32767 hours\n";
+constexpr const char* hoursOutOfRangeFormat = REFUSED "%s is outside %d to %d hours\n";
 constexpr const char* notWholeNumberFormat = REFUSED "%s is not a whole number of hours\n";
 constexpr const char* unsettledFormat = CHANGED
     "setting it again failed: %s; it may be an "
@@ -86,7 +89,7 @@ int reportUnreadable(const char* reason) {
 // A number beyond 16 bits would shift by its low 16 bits, years the wrong
 // way on a typo: it is refused as typed.
 int reportHoursOutOfRange(const char* typed) {
-    toolkit::errorPrintf(hoursOutOfRangeFormat, typed);
+    toolkit::errorPrintf(hoursOutOfRangeFormat, typed, INT16_MIN, INT16_MAX);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 namespace clockshift {
 namespace {
 
-constexpr int firstYear = 1980;
+constexpr int firstYear = toolkit::firstClockYear;
 constexpr int lastYear = toolkit::lastClockYear;
 constexpr std::int64_t secondsPerHour = 3600;
 

@@ -136,7 +136,7 @@ bool isDaylightTime(int hour, int dayOfYear, int yearsSince1970) {
 
 CalendarSeconds clockToCalendarSeconds(const ClockDate& date, const ClockTime& time,
                                        const ZoneSettings& zone) {
-    const int y = date.year - 1980;
+    const int y = date.year - firstClockYear;
     const int yearInBlock = y - 4 * floorDivide(y, 4);
     Wrapping t = secondsBefore1980 + Wrapping(zone.offsetSeconds) +
                  Wrapping(floorDivide(y, 4)) * secondsPerLeapBlock +
@@ -166,7 +166,7 @@ void calendarSecondsToClock(CalendarSeconds t, const ZoneSettings& zone, ClockDa
     time.minutes = std::uint8_t(x % 60);
     x /= 60;
 
-    int year = 1980 + 4 * int(x / hoursPerLeapBlock);
+    int year = firstClockYear + 4 * int(x / hoursPerLeapBlock);
     x %= hoursPerLeapBlock;
     if (x >= hoursPerLeapYear) {
         x -= hoursPerLeapYear;

@@ -50,9 +50,15 @@ struct TimeFields {
     std::int16_t isDaylight = 0;      // 1 when the daylight hour was applied
 };
 
-// The last year the conversions hold: every fourth year is a leap year up
-// to it, and a DOS clock runs on to 2107.
-constexpr int lastClockYear = 2099;
+// The years the conversions hold: DOS's clock starts in the first, every
+// fourth year is a leap year up to the last, and a DOS clock runs on to
+// 2107. Macros too, for the messages that name them.
+#define TOOLKIT_FIRST_CLOCK_YEAR 1980
+#define TOOLKIT_LAST_CLOCK_YEAR 2099
+#define TOOLKIT_TEXT_OF(number) #number
+#define TOOLKIT_TEXT(number) TOOLKIT_TEXT_OF(number)
+constexpr int firstClockYear = TOOLKIT_FIRST_CLOCK_YEAR;
+constexpr int lastClockYear = TOOLKIT_LAST_CLOCK_YEAR;
 
 constexpr ZoneSettings defaultZone{
     .offsetSeconds = 18000, .daylight = true, .standardName = "EST", .daylightName = "EDT"};

@@ -5,7 +5,8 @@
 namespace toolkit {
 namespace {
 
-constexpr const char* pastTheLastYear = "its date is past 2099, where the tools' calendar ends";
+constexpr const char* pastTheLastYear =
+    "its date is past " TOOLKIT_TEXT(TOOLKIT_LAST_CLOCK_YEAR) ", where the tools' calendar ends";
 
 ZoneSettings loadedZone = defaultZone;
 

@@ -33,7 +33,7 @@ std::int16_t readNumber(const char* text) {
 bool fitsSixteenBits(const char* text) {
     bool negative = false;
     text = digitsOf(text, negative);
-    const unsigned limit = negative ? 32768U : 32767U;
+    const unsigned limit = negative ? unsigned(-INT16_MIN) : unsigned(INT16_MAX);
     unsigned value = 0;
     for (; isDigit(*text); ++text) {
         value = value * 10U + unsigned(*text - '0');
