@@ -29,11 +29,10 @@ int main(int argc, char** argv) {
     toolkit::printBanner(toolkit::Channel::console, start.name.text, version, buildDate);
     if (argc > 1) usage(start.name.text);
 
-    toolkit::CalendarSeconds seconds = 0;
-    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds, start.zone);
+    const toolkit::LocalTime local = toolkit::readLocalTime(start.zone);
     // Neither answer holds without a date.
-    if (!reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, reading.reason);
-    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds, start.zone);
+    if (!local.reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, local.reading.reason);
+    const toolkit::TimeFields& now = local.fields;
     const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
                                                         std::int8_t(now.dayOfMonth), now.weekday);
     toolkit::consolePrintf(answerFormat, answerNames[result], result);

@@ -87,11 +87,10 @@ int illegalDay(const char* rest) {
 
 int main(int argc, char** argv) {
     const toolkit::ToolStart start = toolkit::startTool(argc, argv);
-    toolkit::CalendarSeconds seconds = 0;
-    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(seconds, start.zone);
+    const toolkit::LocalTime local = toolkit::readLocalTime(start.zone);
     // Said even in quiet mode: a script must not take the code for the time.
-    if (!reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, reading.reason);
-    const toolkit::TimeFields now = toolkit::breakDownLocal(seconds, start.zone);
+    if (!local.reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, local.reading.reason);
+    const toolkit::TimeFields& now = local.fields;
     const sundial::Invocation invocation = sundial::scanArguments(argc, argv);
 
     if (invocation.display || invocation.kind == sundial::noKind) {

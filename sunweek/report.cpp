@@ -816,12 +816,13 @@ void readWeek(const Line& line, const toolkit::ZoneSettings& zone) {
     report.zone = zone;
     report.unreadable = nullptr;
     report.now = noMinute;
-    const toolkit::ClockReading reading = toolkit::readCalendarSeconds(report.nowSeconds, zone);
-    if (reading.read) {
-        const toolkit::TimeFields now = toolkit::breakDownLocal(report.nowSeconds, zone);
+    const toolkit::LocalTime local = toolkit::readLocalTime(zone);
+    if (local.reading.read) {
+        const toolkit::TimeFields& now = local.fields;
+        report.nowSeconds = local.seconds;
         report.now = now.weekday * minutesPerDay + now.hours * minutesPerHour + now.minutes;
     } else {
-        report.unreadable = reading.reason;
+        report.unreadable = local.reading.reason;
     }
     readLine(line);
 }

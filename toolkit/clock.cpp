@@ -8,14 +8,9 @@ namespace {
 constexpr const char* pastTheLastYear =
     "its date is past " TOOLKIT_TEXT(TOOLKIT_LAST_CLOCK_YEAR) ", where the tools' calendar ends";
 
-ZoneSettings loadedZone = defaultZone;
-
 }  // namespace
 
-const ZoneSettings& loadZone() {
-    loadedZone = zoneFromText(platform::environmentValue("TZ"));
-    return loadedZone;
-}
+ZoneSettings loadZone() { return zoneFromText(platform::environmentValue("TZ")); }
 
 ClockReading readClock(ClockDate& date, ClockTime& time) {
     ClockDate readDate{};
@@ -31,14 +26,14 @@ SetClockOutcome setClock(const ClockDate& date, const ClockTime& time) {
     return platform::setWallClock(date, time);
 }
 
-ClockReading readCalendarSeconds(CalendarSeconds& now, const ZoneSettings& zone) {
+LocalTime readLocalTime(const ZoneSettings& zone) {
     ClockDate date{};
     ClockTime time{};
     const ClockReading reading = readClock(date, time);
-    if (!reading.read) return reading;
-    if (date.year > lastClockYear) return {.read = false, .reason = pastTheLastYear};
-    now = clockToCalendarSeconds(date, time, zone);
-    return reading;
+    if (!reading.read) return {.reading = reading};
+    if (date.year > lastClockYear) return {.reading = {.read = false, .reason = pastTheLastYear}};
+    const CalendarSeconds seconds = clockToCalendarSeconds(date, time, zone);
+    return {.reading = reading, .seconds = seconds, .fields = breakDownLocal(seconds, zone)};
 }
 
 }  // namespace toolkit

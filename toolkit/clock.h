@@ -8,17 +8,22 @@
 
 namespace toolkit {
 
-// Loads the tools' zone from TZ and keeps it for the run; each tool does
-// so once, at its start (start.h).
-const ZoneSettings& loadZone();
+// The tools' zone from TZ; each tool loads it once, at its start
+// (start.h), and hands it down.
+ZoneSettings loadZone();
 
 // A clock that cannot be read leaves the reading as it was: no tool may
 // show or use a made-up one.
 ClockReading readClock(ClockDate& date, ClockTime& time);
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time);
-// The clock's reading in calendar seconds through the zone. A reading
-// past lastClockYear counts as none: its conversions would give another
-// date without a word.
-ClockReading readCalendarSeconds(CalendarSeconds& now, const ZoneSettings& zone);
+// The clock's reading through the zone: in calendar seconds and broken
+// down into local time. A reading past lastClockYear counts as none: its
+// conversions would give another date without a word.
+struct LocalTime {
+    ClockReading reading = {};
+    CalendarSeconds seconds = 0;
+    TimeFields fields = {};
+};
+LocalTime readLocalTime(const ZoneSettings& zone);
 
 }  // namespace toolkit
