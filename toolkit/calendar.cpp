@@ -24,6 +24,8 @@ constexpr Wrapping hoursPerCommonYear = 365 * hoursPerDay;
 constexpr Wrapping secondsBefore1980 = 315532800;
 
 constexpr int firstYearOfNewAprilRule = 1987;
+// TimeFields counts years from it.
+constexpr int yearsBase = 1900;
 
 constexpr int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int daysBeforeMonth[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
@@ -155,36 +157,6 @@ CalendarSeconds clockToCalendarSeconds(const ClockDate& date, const ClockTime& t
                            time.seconds);
 }
 
-void calendarSecondsToClock(CalendarSeconds t, const ZoneSettings& zone, ClockDate& date,
-                            ClockTime& time) {
-    // Seconds since 1980-01-01 00:00:00 local standard time, read as
-    // unsigned so that the readings up to 2099 convert as well.
-    Wrapping x = Wrapping(t) - (Wrapping(zone.offsetSeconds) + secondsBefore1980);
-    time.hundredths = 0;
-    time.seconds = std::uint8_t(x % secondsPerMinute);
-    x /= secondsPerMinute;
-    time.minutes = std::uint8_t(x % 60);
-    x /= 60;
-
-    int year = firstClockYear + 4 * int(x / hoursPerLeapBlock);
-    x %= hoursPerLeapBlock;
-    if (x >= hoursPerLeapYear) {
-        x -= hoursPerLeapYear;
-        year += 1 + int(x / hoursPerCommonYear);
-        x %= hoursPerCommonYear;
-    }
-    if (zone.daylight && isDaylightTime(int(x % hoursPerDay), int(x / hoursPerDay), year - 1970))
-        ++x;
-    time.hours = std::uint8_t(x % hoursPerDay);
-
-    int month = 0;
-    int day = 0;
-    monthAndDay(int(x / hoursPerDay) + 1, isLeapYear(year), month, day);
-    date.year = std::int16_t(year);
-    date.month = std::int8_t(month);
-    date.day = std::int8_t(day);
-}
-
 TimeFields breakDownLocal(CalendarSeconds t, const ZoneSettings& zone) {
     // Seconds since 1970-01-01 00:00:00 local standard time, read as
     // unsigned so that the instants up to 2099 break down as well.
@@ -225,6 +197,19 @@ TimeFields breakDownLocal(CalendarSeconds t, const ZoneSettings& zone) {
     fields.month = std::int16_t(month - 1);
     fields.dayOfMonth = std::int16_t(day);
     return fields;
+}
+
+// The same breakdown, as a reading of the clock.
+void calendarSecondsToClock(CalendarSeconds t, const ZoneSettings& zone, ClockDate& date,
+                            ClockTime& time) {
+    const TimeFields fields = breakDownLocal(t, zone);
+    date = {.year = std::int16_t(yearsBase + fields.yearsSince1900),
+            .day = std::int8_t(fields.dayOfMonth),
+            .month = std::int8_t(fields.month + 1)};
+    time = {.minutes = std::uint8_t(fields.minutes),
+            .hours = std::uint8_t(fields.hours),
+            .hundredths = 0,
+            .seconds = std::uint8_t(fields.seconds)};
 }
 
 }  // namespace toolkit
