@@ -94,6 +94,8 @@ bool isStop(char c, const char* stops) {
     return false;
 }
 
+bool endsDayWord(char c) { return endsDays(c) || c == '#'; }
+
 }  // namespace
 
 bool holds(const RangeReading& window, const toolkit::TimeFields& now) {
@@ -103,7 +105,6 @@ bool holds(const RangeReading& window, const toolkit::TimeFields& now) {
 }
 
 bool endsDays(char c) { return c == '\0' || c == ':' || c == '/' || c == '-'; }
-bool endsDayWord(char c) { return endsDays(c) || c == '#'; }
 
 int dayKeywordAt(const char* text) {
     for (int index = 0; index < dayKeywordCount; ++index)

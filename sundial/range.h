@@ -72,8 +72,7 @@ DayWord dayWordAt(const char* text);
 // Where the reading looks next: the first of the stop characters, or the
 // end of the text.
 const char* advanceTo(const char* text, const char* stops);
-// Whether a character ends a day word, and whether it ends the days.
-bool endsDayWord(char c);
+// Whether a character ends the days.
 bool endsDays(char c);
 
 }  // namespace sundial

@@ -382,11 +382,6 @@ void inspectReading(const char* range, const sundial::RangeReading& reading,
     if (reading.daysEnd != nullptr) inspectWindow(range, reading, reporter);
 }
 
-void inspectRange(const char* range, std::int16_t ordinal, void (*report)(const Note&, void*),
-                  void* context) {
-    inspectReading(range, sundial::readRange(range, ordinal), report, context);
-}
-
 // Whether some clock time lies from start to end, both included.
 bool holdsAtSomeTime(std::int16_t start, std::int16_t end) {
     const int first = effectiveTime(start, true);

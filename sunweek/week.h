@@ -110,12 +110,10 @@ struct Note {
 // for a number that is no time of day, or -1 when it never does.
 int effectiveTime(std::int16_t value, bool isStart);
 
-// Calls report for each finding in the range's text, in the order read.
-// The same for a range already read.
+// Calls report for each finding in the text of a range already read, in
+// the order read.
 void inspectReading(const char* range, const sundial::RangeReading& reading,
                     void (*report)(const Note&, void*), void* context);
-void inspectRange(const char* range, std::int16_t ordinal, void (*report)(const Note&, void*),
-                  void* context);
 
 // Why a range decides no minute, when it decides none.
 enum class Idle { decides, noDay, noTime, shadowed, neverReached };

@@ -179,6 +179,11 @@ void putShown(char c) {
     }
 }
 
+// Ends the row being written, if one is.
+void endLine() {
+    if (block.used > block.rowStart) endRow();
+}
+
 }  // namespace
 
 void say(const char* format, ...) {
@@ -236,10 +241,6 @@ void pauseAtEachScreen(toolkit::ConsoleSize console) {
     if (console.rows <= promptRows) return;
     screen = {.rows = console.rows,
               .columns = console.columns > 0 ? console.columns : reportColumns};
-}
-
-void endLine() {
-    if (block.used > block.rowStart) endRow();
 }
 
 void flushReport() {

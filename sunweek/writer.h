@@ -25,8 +25,6 @@ void sayText(const char* text, int length, int limit);
 // that would scroll the screen's first row out of sight, until a key is
 // pressed, as DIR /P does; with no rows it never stops.
 void pauseAtEachScreen(toolkit::ConsoleSize console);
-// Ends the line being written, if one is.
-void endLine();
 // Hands what the report holds to standard output: before the program ends
 // and before the page reads the output.
 void flushReport();

@@ -31,8 +31,8 @@ TEST(EffectiveTime, IsTheMinuteTheComparisonLetsInFirstOrLast) {
 
 std::vector<sunweek::Finding> findingsOf(const char* range) {
     std::vector<sunweek::Finding> found;
-    sunweek::inspectRange(
-        range, 1,
+    sunweek::inspectReading(
+        range, sundial::readRange(range, 1),
         [](const sunweek::Note& note, void* into) {
             static_cast<std::vector<sunweek::Finding>*>(into)->push_back(note.finding);
         },
