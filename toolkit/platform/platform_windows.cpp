@@ -149,9 +149,6 @@ void writeFormatted(HANDLE handle, const char* format, std::va_list args) {
     flushConsoleText(text, true);
 }
 
-// Standard output or error: a console gets the text as above; a file or a
-// pipe gets it through the C runtime, in its text mode, so that lines end
-// in CR LF as every Windows program's do.
 // Set once a write to standard output failed for another reason than a
 // reader that has gone, which only ends the report early.
 bool outputLost = false;
@@ -160,6 +157,9 @@ void noteOutputError(const std::FILE* stream) {
     if (stream == stdout && errno != EPIPE) outputLost = true;
 }
 
+// Standard output or error: a console gets the text as above; a file or a
+// pipe gets it through the C runtime, in its text mode, so that lines end
+// in CR LF as every Windows program's do.
 void writeStandard(DWORD which, std::FILE* stream, const char* format, std::va_list args) {
     const HANDLE handle = GetStdHandle(which);
     if (isConsole(handle))
