@@ -116,9 +116,10 @@ def _limit_files(size):
 
 
 @contextlib.contextmanager
-def clockshift_sandbox(namespace=NAMESPACE, refuse_with=None):
+def clockshift_sandbox(namespace=NAMESPACE, refuse_with=None, nt_statuses=None):
     """A sandbox for one run; refuse_with: the errno the stand-in refuses
-    every request with."""
+    every request with; nt_statuses: under Wine, the NTSTATUS codes it
+    answers the requests with in turn, the last for all after it."""
     if not holds_no_rights(tuple(namespace)):
         raise AssertionError("clockshift may only run where it holds no capabilities")
     scratch = tempfile.mkdtemp()
@@ -127,6 +128,8 @@ def clockshift_sandbox(namespace=NAMESPACE, refuse_with=None):
         env = {"SETCLOCK_STANDIN_RECORD": os.path.join(scratch, "requests")}
         if refuse_with is not None:
             env["SETCLOCK_STANDIN_ERRNO"] = str(refuse_with)
+        if nt_statuses is not None:
+            env["SETCLOCK_STANDIN_NTSTATUS"] = ",".join(f"{status:08X}" for status in nt_statuses)
         yield Sandbox(list(namespace), scratch, env)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -118,7 +118,15 @@ class Scripts(RunCheck):
         self.assertNotIn(b"Adjusted:", done.stdout)
         self.assertTrue(done.stderr.endswith(b"administrator rights\r\n"
                                              b"the clock was not moved\r\n"), done.stderr)
-        self.assertEqual(done.requests, [])
+        self.assertEqual(len(done.requests), 1)
+        # Taken, as by an administrator's run: both settings, and the
+        # script's branch for a clock that moved.
+        done = run_clockshift([], fake=f"{TUESDAY} 10:15:00", command=command, wine_path=folder,
+                              nt_statuses=(wine.SUCCESS,))
+        self.assertEqual(done.code, 0)
+        self.assertIn(b"Adjusted: 12/22/2026 11:15:00\r\n", done.stdout)
+        self.assertTrue(done.stdout.endswith(b"the clock moved an hour\r\n"), done.stdout)
+        self.assertEqual(len(done.requests), 2)
 
     def test_clock_forward_without_clockshift_says_so_and_fails(self):
         nowhere = tempfile.mkdtemp(dir=wine.SCRATCH)

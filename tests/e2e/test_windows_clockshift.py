@@ -1,9 +1,12 @@
 """clockshift.exe under Wine, only ever through the tests' clockshift runner:
 inside a user namespace without capabilities, the set-clock stand-in loaded
-into Wine itself. Debian's Wine refuses every SetLocalTime with error 1314
-before it reaches the host's clock, so the refusal is tested for real; the
-shift arithmetic is shared code, tested on POSIX."""
+into Wine itself, where it takes the place of Wine's own system-time entry
+(NtSetSystemTime) and answers each request as the test chooses: by default
+as Debian's Wine does, with the refusal that SetLocalTime reports as 1314.
+The shift arithmetic is shared code, tested on POSIX."""
 
+import calendar
+import datetime
 import os
 import shutil
 import tempfile
@@ -46,7 +49,7 @@ class Refusal(RunCheck):
                 # Text mode: CR LF; no adjusted reading, since none was set.
                 self.assertEqual(done.stdout, current_only(current))
                 self.assertEqual(done.stderr, REFUSED)
-                self.assertEqual((done.code, done.requests), (0, []))
+                self.assertEqual((done.code, len(done.requests)), (0, 1))
 
     def test_outside_the_years_the_clock_is_not_even_tried(self):
         done = run_clockshift(["-1"], fake="1980-01-01 00:30:00", tz="GMT0")
@@ -86,7 +89,62 @@ class ChangeDays(RunCheck):
                                  + skipped.encode()
                                  + b" does not exist here: the system's daylight change skips "
                                  b"it\r\n")
-                self.assertEqual((done.code, done.requests), (0, []))
+                # A skipped reading is never asked for; any other is, once.
+                self.assertEqual((done.code, len(done.requests)), (0, 0 if skipped else 1))
+
+
+def instant(reading):
+    """The seconds since 1970 of a reading in the Wine prefix's zone, UTC."""
+    return calendar.timegm(datetime.datetime.fromisoformat(reading).timetuple())
+
+
+# NTSTATUS codes the stand-in answers with, and what Windows makes of them.
+ACCESS_DENIED = 0xC0000022  # ERROR_ACCESS_DENIED, 5
+INVALID_PARAMETER = 0xC000000D  # ERROR_INVALID_PARAMETER, 87
+WIN32_WITHOUT_TEXT = 0xC0071234  # the Win32 error 4660, which has no message
+
+
+class SystemTimeEntry(RunCheck):
+    """The paths past SetLocalTime, each answered by the stand-in."""
+
+    def test_a_setting_the_system_takes_is_made_twice_and_reported(self):
+        # The second SetLocalTime is Windows' own advice for a change that
+        # crosses a daylight change: both ask for the same instant.
+        done = run_clockshift(["2"], fake=TUESDAY_1015, nt_statuses=(wine.SUCCESS,))
+        self.assertEqual(done.requests, [(instant("2026-12-22 12:15:00"), 0)] * 2)
+        self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00")
+                         + b"Adjusted: 12/22/2026 12:15:00\r\n")
+        self.assertEqual((done.code, done.stderr), (2, b""))
+
+    def test_a_second_setting_that_fails_leaves_the_shift_reported_as_unsettled(self):
+        done = run_clockshift(["2"], fake=TUESDAY_1015, nt_statuses=(wine.SUCCESS, ACCESS_DENIED))
+        self.assertEqual(len(done.requests), 2)
+        self.assertIn(b"Adjusted: 12/22/2026 12:15:00\r\n", done.stdout)
+        self.assertEqual(done.stderr, b"clockshift: the system clock was changed, but setting it "
+                         b"again failed: Access denied; it may be an hour off\r\n")
+        # The first setting took: the code is the shift's, not a refusal's.
+        self.assertEqual(done.code, 2)
+
+    def test_each_refusal_is_told_in_the_systems_words_and_rights_are_named(self):
+        rights = b"; setting the clock needs administrator rights"
+        for status, told in ((wine.PRIVILEGE_NOT_HELD, b"Privilege not held" + rights),
+                             (ACCESS_DENIED, b"Access denied" + rights),
+                             (INVALID_PARAMETER, b"Invalid parameter"),
+                             # No text: the error's number, in decimal.
+                             (WIN32_WITHOUT_TEXT, b"error 4660")):
+            with self.subTest(status=f"{status:08X}"):
+                done = run_clockshift(["2"], fake=TUESDAY_1015, nt_statuses=(status,))
+                self.assertEqual(done.stderr,
+                                 b"clockshift: the system clock was not changed: " + told + b"\r\n")
+                self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
+                self.assertEqual((done.code, len(done.requests)), (0, 1))
+
+    def test_the_exit_code_is_the_shift_cut_to_8_bits(self):
+        # Windows' exit codes have 32 bits; a batch file sees what DOS would.
+        for hours, code in (("300", 44), ("-1", 255), ("256", 0)):
+            with self.subTest(hours=hours):
+                done = run_clockshift([hours], fake=TUESDAY_1015, nt_statuses=(wine.SUCCESS,))
+                self.assertEqual((done.code, len(done.requests)), (code, 2))
 
 
 class HoursBeyond16Bits(RunCheck):
@@ -112,7 +170,7 @@ class OnAConsole(RunCheck):
 
     def test_the_lines_go_to_the_file_and_the_refusal_to_the_console(self):
         done = run_clockshift(["1"], fake=TUESDAY_1015, console=True)
-        self.assertEqual((done.code, done.requests), (0, []))
+        self.assertEqual((done.code, len(done.requests)), (0, 1))
         self.assertEqual(done.stdout, current_only("12/22/2026 10:15:00"))
         self.assertIn(REFUSED.rstrip(b"\r\n").decode(), "".join(done.screen))
 

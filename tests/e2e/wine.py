@@ -298,20 +298,28 @@ def stop_clockshift_prefix():
         _clockshift_prefix["ready"] = False
 
 
-def run_clockshift(args, fake, tz=UNSET, refuse_with=None, command=None, wine_path=None,
-                   console=False, host_tz=None, stdout_on_console=False):
+# NTSTATUS codes: success, and the refusal Debian's Wine answers every
+# setting of the clock with.
+SUCCESS = 0x00000000
+PRIVILEGE_NOT_HELD = 0xC0000061
+
+
+def run_clockshift(args, fake, tz=UNSET, nt_statuses=(PRIVILEGE_NOT_HELD,), command=None,
+                   wine_path=None, console=False, host_tz=None, stdout_on_console=False):
     """Runs clockshift.exe under Wine in the clockshift sandbox, the
-    stand-in loaded into Wine itself, which passes a clock change on to the
-    host: args for the build's clockshift.exe, or command, a Windows command
-    line that runs it (a batch file); wine_path: the Windows PATH. The run's
-    code is the Windows exit code, its requests the readings asked for.
+    stand-in loaded into Wine itself, where it takes the place of Wine's
+    own NtSetSystemTime: args for the build's clockshift.exe, or command, a
+    Windows command line that runs it (a batch file); wine_path: the
+    Windows PATH. nt_statuses: the stand-in's answers to the requests in
+    turn, by default Wine's own refusal of every one. The run's code is
+    the Windows exit code, its requests the readings asked for.
     With console, the run is in a console, its standard error the console
     itself and its standard output a file, as "clockshift 1 >out.txt" at a
     prompt has them: the run's screen holds the screen's lines; with
     stdout_on_console as well, standard output is the console too. host_tz:
     the host's zone, which Wine gives Windows as the system's; fake is then
     a reading in it."""
-    with clockshift_sandbox(WINE_NAMESPACE, refuse_with) as sandbox:
+    with clockshift_sandbox(WINE_NAMESPACE, nt_statuses=nt_statuses) as sandbox:
         code_file = os.path.join(sandbox.scratch, "code")
         extra = dict(sandbox.env)
         if host_tz is not None:
