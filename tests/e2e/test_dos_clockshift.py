@@ -103,6 +103,24 @@ class Clockshift(RunCheck):
                 self.assertIn(lost, " ".join(screen))
                 self.assertFalse(any("Current:" in row for row in screen), screen)
 
+    def test_the_usage_reaches_the_file_whole_and_refusals_each_start_a_row(self):
+        # The usage's rows are longer than the runs that text goes out in;
+        # each refusal starts a row; a word that ends at the screen's 79th
+        # column stays on its row.
+        long = "1" + "x" * 34  # ends at column 79 after the refusal's 44
+        result = dos.run_session(["SCREEN 50", "clockshi /? > HELP.TXT", CODE,
+                                  "clockshi 1.5 > NUL", CODE, "clockshi 2.5 > NUL", CODE,
+                                  f"clockshi {long} > NUL", CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0, 0, 0, 0])
+        self.assertTrue(result.text("HELP.TXT").endswith(
+            "\r\nUsage: CLOCKSHI n\r\nwhere n is the number of hours (positive or negative) to "
+            "adjust the\r\nsystem clock.\r\n\r\n"), result.text("HELP.TXT"))
+        refused = "CLOCKSHI: the system clock was not changed: "
+        self.assertEqual(result.screen()[-4:],
+                         [refused + "1.5 is not a whole number of hours",
+                          refused + "2.5 is not a whole number of hours",
+                          refused + long, "is not a whole number of hours"])
+
     def test_a_refusal_goes_to_standard_error_never_to_the_file(self):
         result = dos.run_session(["SCREEN 50", "clockshi 1.5 > OUT.TXT", CODE, "clockshi /? > HELP.TXT",
                                   CODE, "SCREEN SCREEN.TXT"], TUESDAY_1015)

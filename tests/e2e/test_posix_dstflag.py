@@ -23,6 +23,14 @@ class Answer(RunCheck):
                 self.assertEqual(result.terminal, BANNER + (DAYLIGHT if code else STANDARD))
                 self.assertEqual(result.stdout, b"")
 
+    def test_the_date_is_read_in_the_zone_of_tz(self):
+        # Broken down in another zone than the one it was read through
+        # (readLocalTime's two steps), a reading near midnight would fall
+        # on the day before or after.
+        for fake, code in ANSWER_CASES:
+            with self.subTest(fake=fake):
+                self.assertEqual(run([DSTFLAG], fake=fake, tz="GMT0").code, code)
+
     def test_answers_past_2038(self):
         for fake, code in ((JUNE_2040, 1), (LAST_MINUTE_OF_2099, 0)):
             with self.subTest(fake=fake):

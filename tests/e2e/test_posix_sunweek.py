@@ -180,7 +180,10 @@ class Warnings(RunCheck):
         # skips still holds that day.
         for line, tz in ((["A:+0800-0900"], "UTC0"), (["A:0900-0900/2"], "UTC0"),
                          (["A/254"], "UTC0"), (["WK:0000-2400"], "UTC0"),
-                         (["SU:0200-0300"], "EST5EDT"), (["SU:0130-0259"], "EST5EDT")):
+                         (["SU:0200-0300"], "EST5EDT"), (["SU:0130-0259"], "EST5EDT"),
+                         # The tools' zone of TZ has no daylight time: no
+                         # hour of the spring change Sunday is skipped.
+                         (["SU:0200-0259/2"], "EST5"), (["SU:0200-0259/2"], "GMT0")):
             with self.subTest(line=line):
                 done = sunweek(line, tz=tz)
                 self.assertEqual(done.code, 0, done.stdout)
