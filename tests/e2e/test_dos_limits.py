@@ -125,6 +125,30 @@ def target(text):
 PACKER = tree.path("toolkit", "platform", "dos", "dos-pack-com.py")
 
 
+def unpacked_in_place(packed, end, pack):
+    """What the unpacking loop leaves at 100h when the packed bytes end at
+    end in the program's one segment, as dos_unpack.S moves them, read and
+    written in that one memory: input overwritten before it is read shows
+    as another image."""
+    memory = bytearray(0x10000)
+    memory[end - len(packed):end] = packed
+    source, target = end - len(packed), pack.ORIGIN
+    while source < end:
+        control, source = memory[source], source + 1
+        for bit in range(8):
+            if source >= end:
+                break
+            if control >> bit & 1:
+                memory[target], source, target = memory[source], source + 1, target + 1
+                continue
+            word = int.from_bytes(memory[source:source + 2], "little")
+            source += 2
+            for _ in range((word >> 12) + pack.SHORTEST):
+                memory[target] = memory[target - (word & 0xFFF) - 1]
+                target += 1
+    return bytes(memory[pack.ORIGIN:target])
+
+
 class ComLimit(RunCheck):
     def pack(self, image, limit):
         """Runs the packer on image with a stand-in unpacker of 64 bytes;
@@ -141,6 +165,23 @@ class ComLimit(RunCheck):
                 return done.returncode, None
             with open(program, "rb") as f:
                 return done.returncode, f.read()
+
+    def test_a_packed_program_asks_for_its_whole_need_and_unpacks_in_place(self):
+        # The header's paragraphs hold the moved image and the loop and
+        # stack above it, rounded up; unpacked where DOS loaded it, from
+        # the moved image upwards, the output never overwrites input not
+        # yet read. Images whose end packs worse than their start need the
+        # margin most.
+        pack = packer()
+        for tail in (0, 7, 300, 1500):
+            image = bytes(range(256)) * 24 + random.Random(tail).randbytes(tail)
+            with self.subTest(tail=tail):
+                code, program = self.pack(image, len(image) - 1)
+                self.assertEqual(code, 0)
+                header = program[pack.HEADER:pack.HEADER + 6]
+                size, end, paragraphs = (int.from_bytes(header[i:i + 2], "little") for i in (0, 2, 4))
+                self.assertGreaterEqual(16 * paragraphs, end + pack.LOOP_AND_STACK)
+                self.assertEqual(unpacked_in_place(program[-size:], end, pack), image)
 
     def test_a_program_over_the_limit_is_packed_and_one_over_it_still_fails(self):
         plain = bytes(range(256)) * 20  # 5,120 bytes that pack well
@@ -309,6 +350,13 @@ class LongLines(RunCheck):
                                         7, 7, 7, 7,  # the whole line from CMDLINE
                                         7, 7, 1, 0,  # another program's line
                                         7, 7, 1, 0])  # an earlier call's line
+
+    def test_a_tail_that_is_not_full_is_read_even_beside_a_cmdline(self):
+        # A CMDLINE whose words begin with the tail, but go on: the tail is
+        # not full, so it is the whole line.
+        result = dos.run_session(["SET CMDLINE=sundial /Q /R A/35", "sundial /Q /R A/3", CODE,
+                                  "SET CMDLINE="], JULY_1015)
+        self.assertEqual(result.codes, [3])
 
     def test_sunweek_warns_that_a_full_tail_may_be_a_cut_line(self):
         cut = ("SUNWEEK: the line may be cut short: the system hands a program at most 126 "

@@ -48,6 +48,13 @@ class Pauses(RunCheck):
         self.assertNotIn(PAUSE_PROMPT.decode(), "\n".join(screen))
         self.assertEqual(screen, [row.rstrip(" ") for row in report[-len(screen):]])
 
+    def test_a_report_to_a_device_that_is_no_console_never_waits(self):
+        # NUL is a character device, but not the console: no key is taken.
+        result = dos.run_session(["KEYS 1E61 1E61 1E61", "SUNWEEK /P WK:0800-1700/3 > NUL", CODE,
+                                  "KEYS > LEFT.TXT"], TUESDAY_1015)
+        self.assertEqual(result.codes, [0])
+        self.assertEqual(result.text("LEFT.TXT"), "keys left 03\r\n")
+
     def test_a_ctrl_break_typed_ahead_ends_the_first_wait_with_255(self):
         # Ctrl-Break leaves 0000h in the BIOS buffer, which DOSBox's CON
         # takes away when /P asks whether the output is a console.
