@@ -211,6 +211,46 @@ class Warnings(RunCheck):
                 self.assertIn(b"Usage: sunweek [/L] [/P] range1 [range2 ...]", done.stderr)
 
 
+NEVER = ["SU:0000-0000/9"] * 256  # ranges that hold at one minute of the week
+
+
+# What the report (or with /L first, the list) says of a line, as sundial
+# reads it: each a fault that no other test told from the right reading.
+READINGS = [
+    # A day word that only begins a keyword's spelling is warned.
+    (["AL"], b"AL is read as A: every day"),
+    # A window to Saturday 23:58 leaves the week's last minute out.
+    (["/L", "SA:2300-2358/3"], b"Sat\t23:00\t23:58\t3\t1\nSat\t23:59\t23:59\t0\t0\n"),
+    # Every quarter hour and every minute has its own answer.
+    (["/L", "/Q", "/T", "A"], b"Sun\t00:00\t00:14\t1\t0\nSun\t00:15\t00:29\t2\t0\n"),
+    (["/L", "/:", "A"], b"Sun\t00:00\t00:00\t0\t0\nSun\t00:01\t00:01\t1\t0\n"),
+    # The day of the week is a week's answer, shown as one.
+    (["/W", "A"], b"The week, a mark a quarter hour"),
+    # Any /R makes a kind switch one that comes after it, /Q or not.
+    (["/R", "/H", "A"], b"/H comes after /R: sundial answers the hour, not the ranges"),
+    # The days in words, Monday first as the picture has them.
+    (["SU#M:0800-0900"], b"range 1, SU#M:0800-0900: Monday and Sunday, 08:00 through 09:00"),
+    # Now, for another kind than ranges: its own answer.
+    (["/H", "A"], b"Now, Tue 10:15: sundial answers 10 (sundial's answer)."),
+    # The line's bytes as typed: a backslash doubled, ~ and a blank as they are.
+    (["X\\Y"], b"X\\\\Y is no day"),
+    (["X~"], b"X~ is no day"),
+    (["X Y"], b"X Y is no day"),
+    # Past the 256 ranges whose readings are kept: the next is read, and
+    # each keeps its own text.
+    (["/L", *NEVER, "A/7"], b"Sun\t00:01\t23:59\t7\t257\n"),
+    ([*NEVER, "A/7", "XQ:1000"], b"range 258, XQ:1000:\n    XQ is no day"),
+]
+
+
+class Readings(RunCheck):
+    def test_each_line_reads_as_sundial_reads_it(self):
+        for line, said in READINGS:
+            with self.subTest(line=line[:4]):
+                done = sunweek(line)
+                self.assertIn(said, done.stdout)
+
+
 class Example(RunCheck):
     def test_a_ci_job_checks_a_line(self):
         check_script(self, "check-line.sh", [(TUESDAY_1015, b"the line holds no surprise")])
