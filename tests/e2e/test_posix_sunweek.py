@@ -83,6 +83,34 @@ class Pauses(RunCheck):
         self.assertEqual([row.rstrip() for row in shown.display],
                          report[-page_lines:] + [""])
 
+    def test_on_a_terminal_narrower_than_its_rows_no_row_scrolls_away_unread(self):
+        # 40 columns: a report row takes as many screen rows as it fills.
+        # Each screen at its prompt shows a run of the report's screen rows
+        # that begins no later than the row after the last one shown before.
+        rows, columns = 24, 40
+        report = sunweek(PAUSED_LINE).stdout.decode().split("\n")[:-1]
+        wrapped = [line[i:i + columns].rstrip() for line in report
+                   for i in range(0, max(len(line), 1), columns)]
+        paged = run([SUNWEEK, "/P", *PAUSED_LINE], fake=TUESDAY_1015, tz="UTC0",
+                    keys=[(PAUSE_PROMPT, b"x")] * 40, screen=(rows, columns))
+        pages = paged.terminal.split(PAUSE_PROMPT)
+        self.assertGreaterEqual(len(pages), 5)
+        shown = pyte.Screen(columns, rows)
+        shown.set_mode(pyte.modes.LNM)
+        stream = pyte.ByteStream(shown)
+        first, last = 0, -1
+        for number, page in enumerate(pages[:-1]):
+            stream.feed(page + PAUSE_PROMPT)
+            display = [row.rstrip() for row in shown.display]
+            with self.subTest(page=number):
+                self.assertEqual(display[-1], PAUSE_PROMPT.decode()[:columns])
+                above = display[:-1]
+                first = next((at for at in range(first, len(wrapped))
+                              if wrapped[at:at + len(above)] == above), None)
+                self.assertIsNotNone(first, display)
+                self.assertLessEqual(first, last + 1, display)
+                last = first + len(above) - 1
+
     def test_never_stops_where_its_output_is_no_terminal(self):
         # A terminal to read keys from, standard output a file: no key is
         # typed, and a wait would not end.
