@@ -12,6 +12,7 @@ unprivileged user namespace, so that no test can reach the real clock.
 """
 
 import dataclasses
+import functools
 import os
 import resource
 import shlex
@@ -52,8 +53,18 @@ def target_of(build):
                   pin_lib=build.get("PIN_LIB"))
 
 
-# The build's own target.
-BUILD = target_of(helpers.build())
+@functools.cache
+def build_target():
+    """The build's own target, looked up at its first use."""
+    return target_of(helpers.build())
+
+
+def __getattr__(name):
+    """BUILD, build_target(): a module that imports this one loads without
+    a build's helpers named."""
+    if name == "BUILD":
+        return build_target()
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 @dataclasses.dataclass(frozen=True)
@@ -96,11 +107,13 @@ def banner(tool, line_end, name=None):
     return line_end.join(lines)
 
 
-def preload(libraries, target=BUILD):
+def preload(libraries, target=None):
     """The variables that preload libraries into a program. The loader
     splits LD_PRELOAD at blanks as well as colons, so each library is named
     by its file name alone and found through LD_LIBRARY_PATH, which a
-    checkout in a folder with blanks ("my projects") does not break."""
+    checkout in a folder with blanks ("my projects") does not break.
+    target: the build's own unless given."""
+    target = target or build_target()
     settings = {"LD_PRELOAD": ":".join(os.path.basename(lib) for lib in libraries),
                 "LD_LIBRARY_PATH": ":".join(dict.fromkeys(os.path.dirname(lib)
                                                           for lib in libraries))}
@@ -111,7 +124,7 @@ def preload(libraries, target=BUILD):
     return settings
 
 
-def preload_instead(env, libraries, target=BUILD):
+def preload_instead(env, libraries, target=None):
     """Replaces the preloads of env with libraries; a clockshift run names
     the set-clock stand-in first, so that its clock setters are the ones
     found."""
@@ -128,7 +141,8 @@ def inside(env):
     return ["env", *settings] if settings else []
 
 
-def environment(fake, tz, extra, target=BUILD):
+def environment(fake, tz, extra, target=None):
+    target = target or build_target()
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
     for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
         if name in os.environ:
@@ -146,11 +160,12 @@ def environment(fake, tz, extra, target=BUILD):
     return env
 
 
-def clock_library(fake, target=BUILD):
+def clock_library(fake, target=None):
     """The library of the target's that holds the clock for a fake clock
     value, if any."""
     if fake is None:
         return []
+    target = target or build_target()
     library = target.pin_lib if isinstance(fake, Pinned) else target.faketime_lib
     if not library or not os.path.exists(library):
         raise AssertionError(f"no clock library for {fake!r}: {library!r}")
@@ -180,7 +195,7 @@ def _standard_streams(out, err, closed):
 
 
 def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
-        timeout=10.0, leave_waiting=False, ignored=(), wrapper=(), closed=(), target=BUILD,
+        timeout=10.0, leave_waiting=False, ignored=(), wrapper=(), closed=(), target=None,
         screen=None):
     """Runs argv and returns what it showed.
 
@@ -196,6 +211,7 @@ def run(argv, fake=None, tz=UNSET, keys=(), terminal=True, extra_env=None,
     is standard output too.
     """
     refuse_clockshift(argv, " ".join(argv))
+    target = target or build_target()
     env = environment(fake, tz, extra_env, target)
     argv = [*wrapper, *target.argv(argv)]
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
@@ -249,7 +265,7 @@ def wrappers():
         for program in (programs.BUILD_PROGRAMS[tool] for tool in SCRIPT_TOOLS):
             wrapper = os.path.join(folder, os.path.basename(program))
             with open(wrapper, "w") as f:
-                f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, BUILD.argv([program])))
+                f.write("#!/bin/sh\nexec " + " ".join(map(shlex.quote, build_target().argv([program])))
                         + ' "$@"\n')
             os.chmod(wrapper, 0o755)
         _wrappers["folder"] = folder
@@ -261,7 +277,7 @@ def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, 
     """Runs a sh script with the tools on its PATH and no terminal; path
     replaces the whole PATH; options go to the shell (-e, say)."""
     bin_dirs = ({os.path.dirname(programs.BUILD_PROGRAMS[tool]) for tool in SCRIPT_TOOLS}
-                if not BUILD.emulator else {wrappers()})
+                if not build_target().emulator else {wrappers()})
     with open(script) as f:
         refuse_clockshift(script, f.read())
     env = environment(fake, tz, extra_env)
@@ -290,7 +306,7 @@ def check_script(test, script, cases):
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
-                   program=None, script=None, target=BUILD, stdout_full=False, stdout_limit=None):
+                   program=None, script=None, target=None, stdout_full=False, stdout_limit=None):
     """Runs clockshift in the clockshift sandbox, every set-clock call
     caught by the stand-in unless stand_in is False. Returns the run, its
     requests the instants the program asked for as (seconds, nanoseconds)
@@ -301,6 +317,7 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
     program: another clockshift than the build's (an installed or packaged
     one). script: an argv that runs clockshift itself (sh and an example),
     in its place. The Windows programs run through wine.run_clockshift."""
+    target = target or build_target()
     with clockshift_sandbox(NAMESPACE, refuse_with) as sandbox:
         env = environment(fake, tz, sandbox.env, target)
         standin = [target.standin_lib] if stand_in else []

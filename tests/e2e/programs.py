@@ -3,6 +3,8 @@ one platform: the build's, which every build names in its helpers
 (SUNDIAL_PROGRAM, ...). The runners take them from here unless given
 others, as the package tests give theirs."""
 
+import functools
+
 import helpers
 from identity import TOOLS
 
@@ -12,9 +14,19 @@ def of(build):
     return {tool: build[f"{tool.upper()}_PROGRAM"] for tool in TOOLS}
 
 
-# The programs of the build under test, which the runners take unless
-# given others.
-BUILD_PROGRAMS = of(helpers.build())
+@functools.cache
+def build_programs():
+    """The programs of the build under test, which the runners take unless
+    given others."""
+    return of(helpers.build())
+
+
+def __getattr__(name):
+    """BUILD_PROGRAMS, build_programs() looked up at its first use: a module
+    that imports this one loads without a build's helpers named."""
+    if name == "BUILD_PROGRAMS":
+        return build_programs()
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 def by_dos_name(programs):
