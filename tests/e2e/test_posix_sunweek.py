@@ -268,6 +268,12 @@ READINGS = [
     # each keeps its own text.
     (["/L", *NEVER, "A/7"], b"Sun\t00:01\t23:59\t7\t257\n"),
     ([*NEVER, "A/7", "XQ:1000"], b"range 258, XQ:1000:\n    XQ is no day"),
+    # An unknown day is told at the minutes sundial meets it, which are
+    # its range's, past the kept 256 too; one after it is met at none.
+    ([*NEVER, "M#XZ:0800-0900"], b"XZ is no day: sundial ends with \"Illegal day specified\" and "
+                                 b"255 at Sun\n    00:01-23:59, Mon-Sat all day\n"),
+    (["M#X:0800-0900", "Y"], b"Y is no day: sundial ends with \"Illegal day specified\" and 255 "
+                             b"at no\n    minute: earlier ranges always hold first\n"),
 ]
 
 

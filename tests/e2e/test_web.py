@@ -38,6 +38,11 @@ QUOTED = [("/Q /R 'M#W#F:0900-1200/5' \"WK:0800-1700/3\"", 0),
           ("/Q /R \"M#W#F:0900-1200/5\" ^WK:0800-1700/3", 1),
           ("/Q /R \"M#W#F:0900-1200/5\" WK:0800-1700/3", 2)]
 UNQUOTED = "/Q /R M#W#F:0900-1200/5 WK:0800-1700/3"
+# Lines as sh (0) and COMMAND.COM (2) hand them, and the ranges they give:
+# within "..." a backslash escapes only $ ` " \ and a line end, within
+# '...' nothing, and COMMAND.COM takes a backslash as itself.
+BACKSLASHES = [('"X\\-Y"', 0, ["X\\-Y"]), ("'X\\Y'", 0, ["X\\Y"]), ('"X\\"Y"', 0, ['X"Y']),
+               ("X\\Y", 2, ["X\\Y"])]
 WIDE = "A:0000-1200/255 WK/100 A/0"
 # Times typed into the readout, with what it says: a time of day, or how
 # to give one.
@@ -92,7 +97,8 @@ def drive():
                 {"line": LONGEST_LIST, "moments": []}, {"line": LONG_WARNINGS, "moments": []}],
             "typed": KEYBOARD["line"],
             "shells": [{"line": line, "shell": shell} for line, shell in QUOTED]
-                      + [{"line": line, "shell": 1} for line, _ in CMD_RANGES],
+                      + [{"line": line, "shell": 1} for line, _ in CMD_RANGES]
+                      + [{"line": line, "shell": shell} for line, shell, _ in BACKSLASHES],
             "kept": {"line": QUOTED[1][0], "shell": 1},
             "wide": WIDE,
             "keyboard": KEYBOARD, "cellLine": "A:0900-1200/4",
@@ -264,8 +270,15 @@ class Lines(unittest.TestCase):
 class Features(unittest.TestCase):
     def test_cmd_hands_each_line_as_a_windows_program_reads_it(self):
         # The same table as sunweek.exe's from a batch file under Wine.
-        for (line, ranges), page in zip(CMD_RANGES, shown()["shells"][len(QUOTED):], strict=True):
+        cmd = shown()["shells"][len(QUOTED):len(QUOTED) + len(CMD_RANGES)]
+        for (line, ranges), page in zip(CMD_RANGES, cmd, strict=True):
             with self.subTest(line=line):
+                self.assertEqual(range_texts(page["readings"]), ranges)
+
+    def test_a_backslash_is_what_each_shell_makes_of_it(self):
+        first = len(QUOTED) + len(CMD_RANGES)
+        for (line, shell, ranges), page in zip(BACKSLASHES, shown()["shells"][first:], strict=True):
+            with self.subTest(line=line, shell=shell):
                 self.assertEqual(range_texts(page["readings"]), ranges)
 
     def test_each_shell_hands_the_line_as_it_quotes_it(self):
@@ -300,6 +313,9 @@ class Features(unittest.TestCase):
         self.assertEqual(phone["viewport"], 375)
         self.assertLessEqual(phone["pageWidth"], 375)
         self.assertEqual(phone["overflowing"], 0)  # three digits stay in their cell
+        # Each errorlevel's digits whole.
+        self.assertTrue({"255", "100"} <= set(shown()["wideCells"]), shown()["wideCells"])
+        self.assertNotIn("00", shown()["wideCells"])
 
     def test_print_keeps_the_colours_and_the_grid_on_a_page(self):
         printed = shown()["print"]
@@ -319,6 +335,7 @@ class Features(unittest.TestCase):
 
     def test_monday_first(self):
         self.assertEqual(shown()["mondayFirst"], ["", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"])
+        self.assertEqual(shown()["mondayFirstKept"], shown()["mondayFirst"])
 
 
 class Page(unittest.TestCase):

@@ -246,6 +246,8 @@ async function run() {
     result.handedOver = await page.evaluate(handedOver);
     result.contrast = await page.evaluate(contrasts);
     await page.evaluate(paste, [plan.wide, 0]);
+    result.wideCells = await page.evaluate(() =>
+      [...new Set([...document.querySelectorAll("#week td")].map((td) => td.textContent))]);
     await page.setViewport({ width: 375, height: 800 });
     result.phone = await page.evaluate(layout);
     await page.setViewport({ width: 1000, height: 800 });
@@ -279,8 +281,16 @@ async function run() {
       box.checked = true;
       box.dispatchEvent(new Event("change"));
     });
-    result.mondayFirst = await page.evaluate(() =>
-      [...document.querySelectorAll("#week thead th")].map((th) => th.textContent));
+    const headings = () => [...document.querySelectorAll("#week thead th")].map((th) => th.textContent);
+    result.mondayFirst = await page.evaluate(headings);
+    // The address keeps it, once the page has written it after the
+    // redraw: a reload shows Monday first again.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    const address = await page.evaluate(() => location.search + location.hash);
+    await page.goto("about:blank");
+    await page.goto(`${url}${address}`);
+    await page.waitForSelector("body[data-ready]");
+    result.mondayFirstKept = await page.evaluate(headings);
 
     // The keyboard alone, from a fresh load: Tab to each field in turn,
     // the grid's one stop among them.
