@@ -76,6 +76,12 @@ class Pauses(RunCheck):
         self.assertEqual(paged.code, unpaged.code)
         self.assertEqual(paged.text.count(PAUSE_PROMPT), pauses(report, wine.ROWS))
         self.assertGreaterEqual(paged.text.count(PAUSE_PROMPT), 1)
+        # The first screen: the window's rows less the prompt's, no fewer.
+        first = paged.text[:paged.text.index(PAUSE_PROMPT)]
+        last_shown, next_unshown = (row.encode() for row in report[wine.ROWS - 2:wine.ROWS])
+        self.assertEqual(paged.text.count(last_shown), 1)
+        self.assertIn(last_shown, first)
+        self.assertNotIn(next_unshown, first)
         # Each prompt gone with its key: the console holds the report alone.
         self.assertEqual(paged.screen, [row.rstrip(" ") for row in report])
 
