@@ -3,14 +3,20 @@ each interval's edges, its warnings, its report and its exit codes."""
 
 import calendar
 import datetime
+import fcntl
+import os
 import re
+import struct
+import subprocess
+import termios
 import unittest
 
 import pyte
 
 from cases import (FIRST_SUNDAY, PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, VIEW, WARNINGS, pauses,
                    report_before_now, view_of, week_list, week_report)
-from harness import Pinned, UNREADABLE, UNREADABLE_REASON, check_script, run
+from harness import (Pinned, UNREADABLE, UNREADABLE_REASON, build_target, check_script, environment,
+                     run)
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
 
@@ -110,6 +116,26 @@ class Pauses(RunCheck):
                 self.assertIsNotNone(first, display)
                 self.assertLessEqual(first, last + 1, display)
                 last = first + len(above) - 1
+
+    def test_a_terminal_that_is_not_the_controlling_one_gets_each_prompt_ended(self):
+        # Standard output a terminal of 24 rows, but no controlling
+        # terminal to read a key from: each page's prompt goes to standard
+        # error and ends its line there, and its erasing, two CRs, each as
+        # written (a CR at the end of a piece, and no LF after it).
+        master, slave = os.openpty()
+        try:
+            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 100, 0, 0))
+            env = environment(TUESDAY_1015, "UTC0", None)
+            done = subprocess.run([*build_target().argv([SUNWEEK, "/P", *PAUSED_LINE])],
+                                  stdin=subprocess.DEVNULL, stdout=slave, stderr=subprocess.PIPE,
+                                  start_new_session=True, env=env, timeout=20)
+        finally:
+            os.close(slave)
+            os.close(master)
+        report = sunweek(PAUSED_LINE).stdout.decode().split("\n")[:-1]
+        page = PAUSE_PROMPT + b"\n\r" + b" " * len(PAUSE_PROMPT) + b"\r"
+        self.assertEqual(done.stderr, page * pauses(report, 24))
+        self.assertGreaterEqual(pauses(report, 24), 2)
 
     def test_never_stops_where_its_output_is_no_terminal(self):
         # A terminal to read keys from, standard output a file: no key is
