@@ -59,10 +59,14 @@ class Pauses(RunCheck):
         # Ctrl-Break leaves 0000h in the BIOS buffer, which DOSBox's CON
         # takes away when /P asks whether the output is a console.
         result = dos.run_session(["SCREEN 50", "KEYS 0000 1E61 1E61", "SUNWEEK /P WK:0800-1700/3",
-                                  CODE, "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT"], TUESDAY_1015)
+                                  CODE, "SCREEN SCREEN.TXT", "KEYS > LEFT.TXT",
+                                  "SUNWEEK WK:0800-1700/3 > WEEK.TXT"], TUESDAY_1015)
         self.assertEqual(result.codes, [255])
         self.assertEqual(result.text("LEFT.TXT"), "keys left 02\r\n")
-        self.assertEqual(result.screen()[-1], PAUSE_PROMPT.decode())
+        # The first screen: the 50 rows of the BIOS's count less the prompt's.
+        report = result.text("WEEK.TXT").split("\r\n")
+        self.assertEqual(result.screen(), [row.rstrip(" ") for row in report[:49]]
+                         + [PAUSE_PROMPT.decode()])
 
     def test_each_report_row_takes_one_screen_row(self):
         # A row of 80 columns would fill the screen's row, move the cursor

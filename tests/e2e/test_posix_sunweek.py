@@ -303,7 +303,29 @@ READINGS = [
 ]
 
 
+# The answer now and its next changes: the line, the clock, TZ, and what
+# follows "Now".
+NOW_CASES = [
+    # Now at an edge: the same answer a week on is no change.
+    (["TU:1000-1100/2"], "2026-12-22 10:00:30", "UTC0",
+     b"Now, Tue 10:00: sundial answers 2 (range 1).\nThe next changes:\n"
+     b"  Tue 12/22/2026 11:01  it answers 0\n"),
+    # A change's date across the autumn change, whose day has 25 hours,
+    # and across the spring change's 23.
+    (["M:0900-1000/3"], "2026-10-24 12:00:00", "EST5EDT",
+     b"The next changes:\n  Mon 10/26/2026 09:00  it answers 3\n  Mon 10/26/2026 10:01  it answers 0\n"),
+    (["M:0900-1000/3"], "2027-04-03 12:00:00", "EST5EDT",
+     b"The next changes:\n  Mon 04/05/2027 09:00  it answers 3\n  Mon 04/05/2027 10:01  it answers 0\n"),
+]
+
+
 class Readings(RunCheck):
+    def test_now_and_the_next_changes(self):
+        for line, fake, tz, said in NOW_CASES:
+            with self.subTest(line=line, fake=fake):
+                done = sunweek(line, fake=fake, tz=tz)
+                self.assertTrue(done.stdout.endswith(said), done.stdout[-300:])
+
     def test_each_line_reads_as_sundial_reads_it(self):
         for line, said in READINGS:
             with self.subTest(line=line[:4]):
