@@ -71,8 +71,11 @@ install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${example_scripts} DESTINATION ${docdir}/examples)
 install(FILES README.md DESTINATION ${docdir})
 if(SUNDIAL_WEEK_PAGE)
-  # The Debian package registers it with doc-base (debian/sundial-tools.doc-base).
-  install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION ${docdir})
+  # One of the tools, not their documentation: where a system that leaves
+  # the docs out (rpm --excludedocs, dpkg's path-exclude of
+  # /usr/share/doc) still installs it. So it is not registered with
+  # doc-base either, which takes only the docs folder's files.
+  install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/sundial-tools)
 endif()
 
 set(pages ${tools})

@@ -52,8 +52,8 @@ EXAMPLES = tree.path("examples")
 DEB_FILES = {*(f"usr/bin/{tool}" for tool in TOOLS),
              *(f"usr/share/man/man1/{tool}.1.gz" for tool in TOOLS),
              "usr/share/doc/sundial-tools/README.md", "usr/share/doc/sundial-tools/copyright",
-             "usr/share/doc/sundial-tools/changelog.gz", "usr/share/doc/sundial-tools/week.html",
-             "usr/share/doc-base/sundial-tools.sundial-tools-week",
+             "usr/share/doc/sundial-tools/changelog.gz", "usr/share/sundial-tools/week.html",
+             "usr/share/lintian/overrides/sundial-tools",
              *(f"usr/share/doc/sundial-tools/examples/{os.path.basename(script)}"
                for script in glob.glob(os.path.join(EXAMPLES, "*.sh")))}
 
@@ -95,8 +95,42 @@ class WeekPage(RunCheck):
         shown = subprocess.run(["dpkg-deb", "--fsys-tarfile", DEB], check=True,
                                capture_output=True).stdout
         with tarfile.open(fileobj=io.BytesIO(shown)) as tree:
-            member = tree.extractfile("./usr/share/doc/sundial-tools/week.html")
+            member = tree.extractfile("./usr/share/sundial-tools/week.html")
             self.assertEqual(member.read(), released)
+
+
+PAGE = "usr/share/sundial-tools/week.html"
+GUIDE = "usr/share/doc/sundial-tools/README.md"
+
+
+class WithoutDocs(RunCheck):
+    """A system that leaves the docs out, as slim container images do,
+    still gets the week page: it is one of the tools."""
+
+    def test_dpkg_excluding_the_docs_installs_the_page(self):
+        root = tempfile.mkdtemp(dir=WORK, prefix="dpkg root ")
+        admin = os.path.join(root, "var", "lib", "dpkg")
+        for folder in ("info", "updates", "triggers"):
+            os.makedirs(os.path.join(admin, folder))
+        for name in ("status", "available"):
+            open(os.path.join(admin, name), "w").close()
+        done = subprocess.run(["dpkg", f"--root={root}", "--path-exclude=/usr/share/doc/*",
+                               "--force-depends", "--force-script-chrootless", "-i", DEB],
+                              capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.isfile(os.path.join(root, PAGE)))
+        self.assertFalse(os.path.lexists(os.path.join(root, GUIDE)))
+
+    def test_rpm_excluding_the_docs_installs_the_page(self):
+        machine = subprocess.run(["rpm", "--eval", "%{_arch}"], check=True, capture_output=True,
+                                 text=True).stdout.strip()
+        [package] = glob.glob(os.path.join(PACKAGES, f"sundial-tools-*.{machine}.rpm"))
+        root = tempfile.mkdtemp(dir=WORK, prefix="rpm root ")
+        self.assertEqual(rpm(root, "--initdb").returncode, 0)
+        done = rpm(root, "-i", "--nodeps", "--excludedocs", package)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.isfile(os.path.join(root, PAGE)))
+        self.assertFalse(os.path.lexists(os.path.join(root, GUIDE)))
 
 
 class DebianPackage(RunCheck):
@@ -182,8 +216,8 @@ def check_tools(test, bin_dir, target):
     test.assertEqual((done.code, done.requests), (1, [(harness.JUNE_2040.seconds + 3600, 0)]))
 
 
-# The .deb's files but Debian's registration of the page with doc-base.
-RPM_FILES = {name for name in DEB_FILES if not name.startswith("usr/share/doc-base/")}
+# The .deb's files but Debian's lintian overrides.
+RPM_FILES = {name for name in DEB_FILES if not name.startswith("usr/share/lintian/")}
 
 
 def rpm(root, *args):
@@ -222,7 +256,8 @@ class RpmPackages(RunCheck):
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertEqual([path for path in owned if os.path.lexists(root + path)], [])
                 # Its own folders too, which rpm removes only when it owns them.
-                self.assertFalse(os.path.lexists(os.path.join(root, "usr/share/doc/sundial-tools")))
+                for folder in ("usr/share/doc/sundial-tools", "usr/share/sundial-tools"):
+                    self.assertFalse(os.path.lexists(os.path.join(root, folder)), folder)
                 self.assertNotEqual(rpm(root, "-q", "sundial-tools").returncode, 0)
 
 
