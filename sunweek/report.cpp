@@ -573,7 +573,8 @@ void printIdle(Warnings& warnings, const sundial::RangeReading& reading, Idle id
 }
 
 // The first minute of a window taken by an earlier window that ends at
-// that very minute, on the first day where that happens.
+// that very minute, on the first day where that happens, when the two give
+// other answers: with the same errorlevel no script sees the difference.
 void reviewInclusiveEnd(Warnings& warnings, const sundial::RangeReading& reading) {
     const DayWindow window = dayWindowOf(reading);
     // A window from 00:00 has no minute before it for the other to end at.
@@ -584,6 +585,7 @@ void reviewInclusiveEnd(Warnings& warnings, const sundial::RangeReading& reading
         const int minute = day * minutesPerDay + window.first;
         const Answer first = answerFromEdges(minute);
         if (first.range == 0 || first.range >= warnings.range || first.illegal) continue;
+        if (first.errorlevel == sundial::exitCodeFor(reading.level)) return;
         const sundial::RangeReading earlier = readingOf(first.range);
         if (dayWindowOf(earlier).last != window.first) continue;
         const int after = window.first + 1;

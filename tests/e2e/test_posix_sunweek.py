@@ -234,6 +234,9 @@ class Warnings(RunCheck):
         # skips still holds that day.
         for line, tz in ((["A:+0800-0900"], "UTC0"), (["A:0900-0900/2"], "UTC0"),
                          (["A/254"], "UTC0"), (["WK:0000-2400"], "UTC0"),
+                         # A window that starts where one of the same level
+                         # ends: the shared minute's answer is the same.
+                         (["WK:0800-1700/1", "WK:1700-1800/1"], "UTC0"),
                          (["SU:0200-0300"], "EST5EDT"), (["SU:0130-0259"], "EST5EDT"),
                          # The tools' zone of TZ has no daylight time: no
                          # hour of the spring change Sunday is skipped.
