@@ -26,7 +26,7 @@ constexpr const char* usageFormat =
     "console or terminal until a key is pressed. The line is read as sundial\n"
     "reads it, switches included (/Q, /R, /H, ...), so it can be checked as\n"
     "it stands. Exit code: 0 without warnings, 1 with, 255 without ranges or\n"
-    "when the report cannot be written.\n\n";
+    "a kind switch, or when the report cannot be written.\n\n";
 constexpr const char* unwrittenText =
     TOOL_NAME ": the report could not be written: standard output took no more\n";
 
@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
     const toolkit::ToolStart start = toolkit::startTool(argc, argv);
     sundial::scanArguments(argc, argv);  // upper-cases them, as sundial reads them
     const sunweek::Line line{.argc = argc, .argv = argv, .kind = sunweek::kindOf(argc, argv).kind};
-    if (sunweek::rangeCount(line) == 0) return usage(start.name.text);
+    // A kind switch alone is a line that sundial answers: the hour, say.
+    const bool kindAlone = line.kind != sundial::range && line.kind != sundial::noKind;
+    if (sunweek::rangeCount(line) == 0 && !kindAlone) return usage(start.name.text);
     const bool listOnly = given(argc, argv, sunweek::listSwitch);
     if (given(argc, argv, sunweek::pauseSwitch))
         sunweek::pauseAtEachScreen(toolkit::outputConsoleSize());

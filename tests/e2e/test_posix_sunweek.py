@@ -259,6 +259,19 @@ class Warnings(RunCheck):
                     self.assertEqual(done.stderr, b"sunweek: the report could not be written: "
                                      b"standard output took no more\n")
 
+    def test_a_kind_switch_alone_shows_the_week_sundial_answers(self):
+        # sundial /H answers the hour: a line of no range but its kind.
+        self.assertTrue(sunweek(["/L", "/H"]).stdout.startswith(
+            b"Sun\t00:00\t00:59\t0\t0\nSun\t01:00\t01:59\t1\t0\n"))
+        for line, now in ((["/H"], b"Now, Tue 10:15: sundial answers 10 "),
+                          (["/Q", "/T"], b"Now, Tue 10:15: sundial answers 42 ")):
+            with self.subTest(line=line):
+                done = sunweek(line)
+                self.assertEqual(done.code, 1)
+                self.assertTrue(done.stdout.startswith(b"sunweek: 0 ranges, 1 warning"), done.stdout)
+                self.assertIn(b"\nThe week, a mark a quarter hour:\n", done.stdout)
+                self.assertIn(now, done.stdout)
+
     def test_no_ranges_give_the_usage_and_255(self):
         for args in ([], ["/Q", "/R"], ["/L"]):
             with self.subTest(args=args):
