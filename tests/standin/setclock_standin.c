@@ -131,7 +131,10 @@ void* dlopen(const char* file, int mode) {
     if (handle != NULL && isWineNtdll(file)) {
         void* entry = dlsym(handle, "NtSetSystemTime");
         if (entry == NULL) abort();
-        replaceFunction(entry, (void*)ntSetSystemTime);
+        NtStatus(WINAPI* const own)(const long long*, long long*) = ntSetSystemTime;
+        void* replacement = NULL;
+        memcpy(&replacement, &own, sizeof replacement); /* POSIX's way, as for dlsym */
+        replaceFunction(entry, replacement);
     }
     return handle;
 }
