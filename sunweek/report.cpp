@@ -99,6 +99,9 @@ constexpr const char* ignoredText = " is ignored\n";
 constexpr const char* colonTimeFormat =
     " is read as %d, so that it %s at %s: a time is written as four digits "
     "without a colon, %04d\n";
+constexpr const char* hoursAloneFormat =
+    " is read as %d, so that it %s at %s: a time is written as four digits, "
+    "hours then minutes, %04d\n";
 constexpr const char* dayAsEndFormat =
     " after the - is read as the end, 0: the days end at the -, so the window "
     "is %s 00:00 alone; Monday to Friday is WK, Saturday and Sunday WN, or "
@@ -533,6 +536,11 @@ void printNote(const Note& note, void* context) {
         say("\"%s", ignoredText);
         break;
     case Finding::colonTime: printColonTime(note); break;
+    case Finding::hoursAlone:
+        sayNoteText(note);
+        say(hoursAloneFormat, note.value, note.isStart ? startsAt : endsAt,
+            clockText(effectiveTime(note.value, note.isStart)).text, note.value * 100);
+        break;
     case Finding::dayAsEnd:
         sayNoteText(note);
         say(dayAsEndFormat, keywordMeanings[sundial::dayKeywordAt(textOf(warnings.range))]);

@@ -85,9 +85,21 @@ bool isClockTime(std::int16_t value) {
     return value >= 0 && value <= lastClockTime && value % 100 < minutesPerHour;
 }
 
+// A time written as one or two digits from 1 to 24 looks like hours (08,
+// 17) but reads as minutes after midnight; 0 is midnight either way, and
+// more than 24 can only be minutes.
+bool readsAsHoursAlone(const char* text, const char* end, std::int16_t value) {
+    constexpr std::int16_t lastHour = 24;
+    int digits = 0;
+    for (const char* c = text; c != end; ++c) digits += *c >= '0' && *c <= '9' ? 1 : 0;
+    return digits >= 1 && digits <= 2 && digits == lengthOf(text, end) && value >= 1 &&
+           value <= lastHour;
+}
+
 // A time of day is hours × 100 + minutes, from 0000 to 2400; a colon
-// right after the number ends it.
-void inspectTime(const char* text, const char* end, const char* next, bool isStart,
+// right after the number ends it. written: the time stands as the writer
+// typed it, not as the end that a start's minus began.
+void inspectTime(const char* text, const char* end, const char* next, bool isStart, bool written,
                  const Reporter& report) {
     const int length = lengthOf(text, end);
     const std::int16_t value = toolkit::readNumber(text);
@@ -101,6 +113,12 @@ void inspectTime(const char* text, const char* end, const char* next, bool isSta
     }
     if (!toolkit::fitsSixteenBits(text))
         report({.finding = Finding::wraps, .text = text, .length = length, .value = value});
+    else if (written && readsAsHoursAlone(text, end, value))
+        report({.finding = Finding::hoursAlone,
+                .text = text,
+                .length = length,
+                .value = value,
+                .isStart = isStart});
     else if (!isClockTime(value))
         report({.finding = Finding::noClockTime,
                 .text = text,
@@ -152,14 +170,14 @@ void inspectEnd(const sundial::RangeReading& reading, const Reporter& report) {
     } else if (!hasDigit(text, reading.endEnd)) {
         report({.finding = Finding::emptyEnd, .text = text, .length = lengthOf(text, next)});
     }
-    inspectTime(text, reading.endEnd, next, false, report);
+    inspectTime(text, reading.endEnd, next, false, !startsMinus, report);
 }
 
 void inspectWindow(const char* range, const sundial::RangeReading& reading,
                    const Reporter& report) {
     if (reading.startText != nullptr)
         inspectTime(reading.startText, reading.startEnd,
-                    sundial::advanceTo(reading.startText, "-/"), true, report);
+                    sundial::advanceTo(reading.startText, "-/"), true, true, report);
     if (reading.endText != nullptr) inspectEnd(reading, report);
     const bool endWritten =
         reading.endText != nullptr && hasDigit(reading.endText, reading.endEnd) &&

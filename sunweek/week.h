@@ -91,6 +91,7 @@ enum class Finding {
     levelIsError,    // text: a level of 255 as written
     ignoredText,     // text: the ignored text
     colonTime,       // text: the time with its colon; value: as read
+    hoursAlone,      // text: a time of one or two digits that reads as hours; value: as read
     dayAsEnd,        // text: the day word after the days' end, read as the end
     minusAsEnd,      // text: the start from its minus, whose minus begins the end
     emptyEnd,        // text: the end after its -, with no digit

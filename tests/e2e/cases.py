@@ -47,6 +47,9 @@ WARNINGS = [
     (["MOX"], "MOX is read as M: Monday"),
     (["WK:0800-1775"], "1775 is no time of day: read as 1775, it ends the window at 17:59"),
     (["A:0860"], "0860 is no time of day: read as 860, it starts the window at 09:00"),
+    # Hours alone: the same trap as 8:00.
+    (["WK:08-17"], "08 is read as 8, so that it starts the window at 00:08: a time is written\n"
+     "    as four digits, hours then minutes, 0800"),
     (["A:2500"], "2500 is no time of day: read as 2500, no minute of the day is after it"),
     (["A:99999"], "99999 wraps beyond 16 bits; it is read as -31073"),
     (["TU:1000x-1100/4z"], '"X" is ignored\n    "Z" is ignored'),

@@ -237,6 +237,9 @@ class Warnings(RunCheck):
                          # A window that starts where one of the same level
                          # ends: the shared minute's answer is the same.
                          (["WK:0800-1700/1", "WK:1700-1800/1"], "UTC0"),
+                         # The fix of WK:08-17, and minutes after midnight
+                         # that cannot be hours.
+                         (["WK:0800-1700"], "UTC0"), (["A:0-30"], "UTC0"), (["A:0-1200"], "UTC0"),
                          (["SU:0200-0300"], "EST5EDT"), (["SU:0130-0259"], "EST5EDT"),
                          # The tools' zone of TZ has no daylight time: no
                          # hour of the spring change Sunday is skipped.
