@@ -26,3 +26,18 @@ foreach(name IN LISTS tools)
 #define TOOL_FILE_NAME \"${name}.exe\"
 ")
 endforeach()
+
+# Every tool's names, its own and its DOS name, for the programs that must
+# tell a tool's name typed in a line (sunweek: a call pasted whole).
+set(tool_name_list "")
+foreach(name IN LISTS tools)
+  string(TOUPPER "${name}" upper)
+  string(APPEND tool_name_list "\"${upper}\", \"${tool_${name}_dos_name}\", ")
+endforeach()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/identity/tool_names.h CONTENT
+"// The tools' names in upper case, their own and their DOS names, from
+// cmake/tools.tsv.
+#pragma once
+
+#define TOOL_NAMES ${tool_name_list}
+")

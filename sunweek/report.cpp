@@ -9,6 +9,7 @@
 #include "console.h"
 #include "number.h"
 #include "range.h"
+#include "tool_names.h"
 #include "writer.h"
 
 namespace sunweek {
@@ -67,6 +68,10 @@ constexpr const char* cutFormat =
 constexpr const char* noShellLineText = "the shell gave no CMDLINE with the whole line";
 constexpr const char* otherShellLineText =
     "the CMDLINE that the shell left holds another call's line, so it was not read";
+constexpr const char* programNameText =
+    " is a tool's name, not a range: the line is what follows the program's "
+    "name in the call; leave it out\n";
+constexpr const char* toolNames[] = {TOOL_NAMES};
 constexpr const char* noRangeKindText = "no /R: sundial shows its help screen and returns 255\n";
 constexpr const char* kindAfterFormat = "%s comes after /R: sundial answers %s, not the ranges\n";
 constexpr const char* kindFormat = "%s: sundial answers %s, not the ranges\n";
@@ -662,10 +667,37 @@ void reviewSwitchWords(Warnings& warnings) {
     }
 }
 
+// Whether an upper-cased word names one of the tools, as a call types it:
+// with a folder, a drive and .EXE or .COM, or without.
+bool isToolName(const char* word) {
+    const char* name = word;
+    for (const char* c = word; *c != '\0'; ++c)
+        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+    std::size_t length = std::strlen(name);
+    if (length > 4 && (std::strcmp(name + length - 4, ".EXE") == 0 ||
+                       std::strcmp(name + length - 4, ".COM") == 0))
+        length -= 4;
+    constexpr int toolNameCount = int(sizeof toolNames / sizeof toolNames[0]);
+    int i = 0;
+    while (i < toolNameCount &&
+           (std::strlen(toolNames[i]) != length || std::strncmp(name, toolNames[i], length) != 0))
+        ++i;
+    return i < toolNameCount;
+}
+
+// A call pasted whole: sundial would read the program's name as a range.
+void reviewProgramName(Warnings& warnings, const char* text) {
+    if (!isToolName(text) || !startWarning(warnings)) return;
+    tellWord(text, lengthOf(text));
+    sayText(text, lengthOf(text), shownText);
+    say("%s", programNameText);
+}
+
 void reviewRange(Warnings& warnings) {
     const int range = warnings.range;
     const char* text = textOf(range);
     const sundial::RangeReading reading = readingOf(range);
+    reviewProgramName(warnings, text);
     inspectReading(text, reading, printNote, &warnings);
     printIdle(warnings, reading, whyIdle(reading, minutesDecided(range)));
     if (reading.illegalDay != nullptr) return;

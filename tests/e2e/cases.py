@@ -47,6 +47,10 @@ WARNINGS = [
     (["MOX"], "MOX is read as M: Monday"),
     (["WK:0800-1775"], "1775 is no time of day: read as 1775, it ends the window at 17:59"),
     (["A:0860"], "0860 is no time of day: read as 860, it starts the window at 09:00"),
+    # A call pasted whole, the program's name and all, by any of the names.
+    (["sundial", "/Q", "/R", "WK:0800-1700"], "SUNDIAL is a tool's name, not a range: the line is "
+     "what follows the\n    program's name in the call; leave it out"),
+    (["dstflag.com", "A"], "DSTFLAG.COM is a tool's name, not a range"),
     # Hours alone: the same trap as 8:00.
     (["WK:08-17"], "08 is read as 8, so that it starts the window at 00:08: a time is written\n"
      "    as four digits, hours then minutes, 0800"),

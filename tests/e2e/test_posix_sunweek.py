@@ -240,6 +240,9 @@ class Warnings(RunCheck):
                          # The fix of WK:08-17, and minutes after midnight
                          # that cannot be hours.
                          (["WK:0800-1700"], "UTC0"), (["A:0-30"], "UTC0"), (["A:0-1200"], "UTC0"),
+                         # A pasted call's fix, and a day that begins as a
+                         # tool's name does.
+                         (["/Q", "/R", "WK:0800-1700"], "UTC0"), (["SUNDAY"], "UTC0"),
                          (["SU:0200-0300"], "EST5EDT"), (["SU:0130-0259"], "EST5EDT"),
                          # The tools' zone of TZ has no daylight time: no
                          # hour of the spring change Sunday is skipped.
@@ -309,6 +312,8 @@ READINGS = [
     (["X\\Y"], b"X\\\\Y is no day"),
     (["X~"], b"X~ is no day"),
     (["X Y"], b"X Y is no day"),
+    # A call pasted with the program's path, as cmd and DOS have it.
+    (["C:\\TOOLS\\SUNDIAL.EXE", "A"], b"C:\\\\TOOLS\\\\SUNDIAL.EXE is a tool's name, not a range"),
     # Past the 256 ranges whose readings are kept: the next is read, and
     # each keeps its own text.
     (["/L", *NEVER, "A/7"], b"Sun\t00:01\t23:59\t7\t257\n"),
