@@ -73,11 +73,12 @@ constexpr const char* programNameText =
     "name in the call; leave it out\n";
 constexpr const char* toolNames[] = {TOOL_NAMES};
 constexpr const char* noRangeKindText = "no /R: sundial shows its help screen and returns 255\n";
-constexpr const char* kindAfterFormat = "%s comes after /R: sundial answers %s, not the ranges\n";
-constexpr const char* kindFormat = "%s: sundial answers %s, not the ranges\n";
+constexpr const char* kindAfterFormat = "%s comes after /R: sundial answers %s, not the ranges";
+constexpr const char* kindFormat = "%s: sundial answers %s, not the ranges";
+// A second sentence for the answers that a week cannot show.
 constexpr const char* dateKindText =
-    "    that answer depends on the date, not on the minute of the week, so "
-    "no week is shown\n";
+    ". That answer depends on the date, not on the minute of the week, so no "
+    "week is shown.\n";
 constexpr const char* switchWordText =
     " is read as a switch, and sundial ignores it: a word that begins with "
     "/ or - is no part of a range (a level is written right after its "
@@ -132,6 +133,11 @@ constexpr const char* noTimeText =
     "decides no minute: no time of day lies from its start to its end\n";
 constexpr const char* shadowedText =
     "decides no minute: earlier ranges hold at all of its minutes\n";
+constexpr const char* stoppedFormat =
+    "decides no minute: at all of its minutes sundial ends first at range %d's unknown day\n";
+constexpr const char* partlyStoppedFormat =
+    "decides no minute: earlier ranges hold at some of its minutes, and at the others "
+    "sundial ends first at range %d's unknown day\n";
 constexpr const char* nowFormat = "\nNow, %s %02d:%02d: sundial answers %d (";
 constexpr const char* nowUnreadableFormat = "\nNow: not shown: the clock cannot be read: %s\n";
 constexpr const char* nowRangeFormat = "range %d";
@@ -570,6 +576,42 @@ bool crossesMidnight(const sundial::RangeReading& reading) {
            reading.start > reading.end;
 }
 
+// The first range whose unknown day sundial ends at within a window's
+// minutes, and whether it does so at all of them; range 0 when at none.
+struct Stop {
+    int range = 0;
+    bool everywhere = false;
+};
+
+Stop stopWithin(const sundial::RangeReading& reading) {
+    const DayWindow window = dayWindowOf(reading);
+    Stop stop{};
+    bool everywhere = true;
+    if (window.first == noMinute) return stop;
+    for (int day = 0; day < daysPerWeek; ++day) {
+        if (!reading.days[day]) continue;
+        const int last = day * minutesPerDay + window.last;
+        for (int minute = day * minutesPerDay + window.first; minute <= last;
+             minute = nextEdge(minute)) {
+            const Answer answer = answerFromEdges(minute);
+            if (!answer.illegal) everywhere = false;
+            if (answer.illegal && stop.range == 0) stop.range = answer.range;
+        }
+    }
+    stop.everywhere = stop.range != 0 && everywhere;
+    return stop;
+}
+
+// A range that decides no minute because sundial ends before it, at some
+// or all of its minutes, is said so: no earlier range holds there.
+void printShadowed(const sundial::RangeReading& reading) {
+    const Stop stop = stopWithin(reading);
+    if (stop.range == 0)
+        say("%s", shadowedText);
+    else
+        say(stop.everywhere ? stoppedFormat : partlyStoppedFormat, stop.range);
+}
+
 void printIdle(Warnings& warnings, const sundial::RangeReading& reading, Idle idle) {
     const char* why = nullptr;
     switch (idle) {
@@ -580,7 +622,9 @@ void printIdle(Warnings& warnings, const sundial::RangeReading& reading, Idle id
         if (crossesMidnight(reading)) return;  // said with its split
         why = noTimeText;
         break;
-    case Idle::shadowed: why = shadowedText; break;
+    case Idle::shadowed:
+        if (startWarning(warnings)) printShadowed(reading);
+        return;
     }
     if (startWarning(warnings)) say("%s", why);
 }
@@ -645,7 +689,7 @@ void reviewKind(Warnings& warnings) {
             afterRange || (sundial::isSwitch(reportLine.argv[i]) && reportLine.argv[i][1] == 'R');
     say(afterRange ? kindAfterFormat : kindFormat, kindSwitchTexts[kind.kind],
         kindAnswers[kind.kind]);
-    if (!weekShows(kind.kind)) say("%s", dateKindText);
+    say("%s", weekShows(kind.kind) ? "\n" : dateKindText);
 }
 
 const char* cutReason(toolkit::CommandLineCompleteness completeness) {

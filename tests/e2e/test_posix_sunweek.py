@@ -312,6 +312,15 @@ READINGS = [
     (["X\\Y"], b"X\\\\Y is no day"),
     (["X~"], b"X~ is no day"),
     (["X Y"], b"X Y is no day"),
+    # A range after an unknown day: sundial ends before it, at all of its
+    # minutes or at those that earlier ranges leave.
+    (["X", "WK"], b"range 2, WK:\n    decides no minute: at all of its minutes sundial ends first at "
+                  b"range 1's\n    unknown day\n"),
+    (["M", "X", "WK"], b"range 3, WK:\n    decides no minute: earlier ranges hold at some of its "
+                       b"minutes, and at the\n    others sundial ends first at range 2's unknown day\n"),
+    # The answers that depend on the date: two whole sentences.
+    (["/D", "A"], b"/D: sundial answers the day of the month, not the ranges. That answer\n"
+                  b"    depends on the date, not on the minute of the week, so no week is shown.\n"),
     # A call pasted with the program's path, as cmd and DOS have it.
     (["C:\\TOOLS\\SUNDIAL.EXE", "A"], b"C:\\\\TOOLS\\\\SUNDIAL.EXE is a tool's name, not a range"),
     # Past the 256 ranges whose readings are kept: the next is read, and
