@@ -2,15 +2,17 @@
 before the 386, and a clock past the last year the tools' conversions
 hold."""
 
-import importlib.util
+import functools
 import math
 import os
 import random
 import re
+import runpy
 import shutil
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 import dos
@@ -201,11 +203,10 @@ PROGRAM_ANSWERS = {"SUNDIAL": ("sundial /Q /H", 10), "DSTFLAG": ("dstflag", 1),
                    "CLOCKSHI": ("clockshi 0", 0), "SUNWEEK": ("sunweek /L A/4", 0)}
 
 
+@functools.cache
 def packer():
-    spec = importlib.util.spec_from_file_location("dos_pack_com", PACKER)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The packer's functions and constants, read once from its script."""
+    return types.SimpleNamespace(**runpy.run_path(PACKER))
 
 
 def needed_paragraphs(path):
