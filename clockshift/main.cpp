@@ -19,6 +19,11 @@ constexpr const char* usageFormat =
     "system clock.\n\n";
 constexpr const char* currentFormat = "Current:  %02d/%02d/%4d %02d:%02d:%02d\n";
 constexpr const char* adjustedFormat = "Adjusted: %02d/%02d/%4d %02d:%02d:%02d\n";
+constexpr const char* pretendCurrentFormat =
+    "Current:  %02d/%02d/%4d %02d:%02d:%02d (" TOOLKIT_PRETEND_NOTE ")\n";
+constexpr const char* pretendAdjustedFormat =
+    "Adjusted: %02d/%02d/%4d %02d:%02d:%02d (pretend: not set; the system clock was "
+    "not changed)\n";
 // Every refusal begins so, and what took effect begins with the name too.
 #define REFUSED TOOL_NAME ": the system clock was not changed: "
 #define CHANGED TOOL_NAME ": the system clock was changed, but "
@@ -31,6 +36,7 @@ constexpr const char* readingOutOfRangeFormat =
 constexpr const char* adjustedOutOfRangeFormat =
     REFUSED "the adjusted time is outside " CLOCK_YEARS "\n";
 constexpr const char* unreadableFormat = REFUSED "it cannot be read: %s\n";
+constexpr const char* unusablePretendFormat = REFUSED TOOLKIT_PRETEND_UNUSABLE "\n";
 constexpr const char* hoursOutOfRangeFormat = REFUSED "%s is outside %d to %d hours\n";
 constexpr const char* notWholeNumberFormat = REFUSED "%s is not a whole number of hours\n";
 constexpr const char* unsettledFormat = CHANGED
@@ -80,10 +86,24 @@ int reportOutOfRange(clockshift::Shift shift, const toolkit::ClockDate& reading)
     return 0;
 }
 
-// Nothing is shifted from a reading the system did not give.
-int reportUnreadable(const char* reason) {
-    toolkit::errorPrintf(unreadableFormat, reason);
+// Nothing is shifted from a reading the system did not give, nor from a
+// pretend clock that could not be read.
+int reportUnreadable(const toolkit::ClockReading& reading) {
+    if (reading.pretend != nullptr)
+        toolkit::errorPrintf(unusablePretendFormat, reading.pretend, reading.reason);
+    else
+        toolkit::errorPrintf(unreadableFormat, reading.reason);
     return 0;
+}
+
+// A pretend clock is a try of the shift: what would be set is shown, and
+// the exit code is the one that setting it would give, but the system's
+// clock is never asked.
+int reportPretendShift(const toolkit::ClockDate& date, const toolkit::ClockTime& time,
+                       std::int16_t hours) {
+    printReading(pretendAdjustedFormat, date, time);
+    toolkit::flushOutput();
+    return std::uint8_t(hours);
 }
 
 // A number beyond 16 bits would shift by its low 16 bits, years the wrong
@@ -146,12 +166,14 @@ int main(int argc, char** argv) {
     toolkit::ClockDate date{};
     toolkit::ClockTime time{};
     const toolkit::ClockReading reading = toolkit::readClock(date, time);
-    if (!reading.read) return reportUnreadable(reading.reason);
-    printReading(currentFormat, date, time);
+    if (!reading.read) return reportUnreadable(reading);
+    const bool pretend = reading.pretend != nullptr;
+    printReading(pretend ? pretendCurrentFormat : currentFormat, date, time);
     const clockshift::Shift shift = clockshift::shiftReading(date, time, hours, start.zone);
     // The reading shows before the clock moves.
     const bool currentShown = toolkit::flushOutput();
     if (shift != clockshift::Shift::done) return reportOutOfRange(shift, date);
+    if (pretend) return reportPretendShift(date, time, hours);
 
     const toolkit::SetClockOutcome outcome = toolkit::setClock(date, time);
     switch (outcome.setting) {

@@ -31,10 +31,11 @@ int main(int argc, char** argv) {
 
     const toolkit::LocalTime local = toolkit::readLocalTime(start.zone);
     // Neither answer holds without a date.
-    if (!local.reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, local.reading.reason);
+    if (!local.reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, local.reading);
     const toolkit::TimeFields& now = local.fields;
     const int result = dstflag::daylightSavingsInEffect(std::int8_t(now.month + 1),
                                                         std::int8_t(now.dayOfMonth), now.weekday);
     toolkit::consolePrintf(answerFormat, answerNames[result], result);
+    toolkit::notePretendClock(local.reading);
     return result;
 }

@@ -89,13 +89,14 @@ int main(int argc, char** argv) {
     const toolkit::ToolStart start = toolkit::startTool(argc, argv);
     const toolkit::LocalTime local = toolkit::readLocalTime(start.zone);
     // Said even in quiet mode: a script must not take the code for the time.
-    if (!local.reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, local.reading.reason);
+    if (!local.reading.read) return toolkit::reportUnreadableClock(TOOL_NAME, local.reading);
     const toolkit::TimeFields& now = local.fields;
     const sundial::Invocation invocation = sundial::scanArguments(argc, argv);
 
     if (invocation.display || invocation.kind == sundial::noKind) {
         toolkit::printBanner(toolkit::Channel::console, start.name.text, version, buildDate);
         printTimeLine(now);
+        toolkit::notePretendClock(local.reading);
     }
     if (invocation.kind == sundial::noKind) return usage();
 

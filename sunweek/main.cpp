@@ -61,8 +61,13 @@ int main(int argc, char** argv) {
     const bool listOnly = given(argc, argv, sunweek::listSwitch);
     if (given(argc, argv, sunweek::pauseSwitch))
         sunweek::pauseAtEachScreen(toolkit::outputConsoleSize());
+    // A pretend clock that cannot be read is no "now" to show: a script
+    // that tries a moment must not be shown another.
+    const toolkit::LocalTime now = toolkit::readLocalTime(start.zone);
+    if (!now.reading.read && now.reading.pretend != nullptr)
+        return toolkit::reportUnreadableClock(TOOL_NAME, now.reading);
     const bool shown = sunweek::weekShows(line.kind);
-    sunweek::readWeek(shown ? line : sunweek::Line{.argc = argc, .argv = argv}, start.zone);
+    sunweek::readWeek(shown ? line : sunweek::Line{.argc = argc, .argv = argv}, start.zone, now);
 
     const toolkit::CommandLineCompleteness completeness = toolkit::commandLineCompleteness();
     const int warnings = sunweek::reviewLine(false, completeness);

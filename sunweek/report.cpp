@@ -49,7 +49,8 @@ constexpr const char* legendIllegalFormat =
 constexpr const char* legendMixed = "  *   more than one answer in the quarter hour\n";
 constexpr const char* legendSharedStart = "  +   errorlevels";
 constexpr const char* legendSharedEnd = ": more answers than marks\n";
-constexpr const char* legendNowFormat = "  >   now, %s %02d:%02d\n";
+constexpr const char* legendNowFormat = "  >   now, %s %02d:%02d%s\n";
+constexpr const char* legendPretend = ", pretend (" TOOLKIT_PRETEND_CLOCK ")";
 constexpr const char* intervalsHeader = "\nThe intervals:\n\n";
 constexpr const char* intervalFormat = "  %s %s-%s  errorlevel %3d  %s\n";
 // An interval and the range that decides it, said at once.
@@ -144,6 +145,7 @@ constexpr const char* nowRangeFormat = "range %d";
 constexpr const char* nowNoRange = "no range holds";
 constexpr const char* nowIllegal = "Illegal day specified";
 constexpr const char* nowEnd = ").\n";
+constexpr const char* nowPretend = "Now is a " TOOLKIT_PRETEND_NOTE ".\n";
 constexpr const char* nextHeader = "The next changes:\n";
 constexpr const char* nextFormat = "  %s %02d/%02d/%04d %02d:%02d  it answers %d\n";
 constexpr const char* allWeek = "It answers the same all week.\n";
@@ -186,6 +188,7 @@ struct Report {
     int now = noMinute;
     toolkit::CalendarSeconds nowSeconds = 0;
     const char* unreadable = nullptr;
+    bool pretend = false;  // "now" is a pretend clock's
     // By range, for the kept ones: the minutes it decides, and whether
     // sundial ends at its unknown day at some minute.
     long decided[keptReadings + 1] = {};
@@ -898,11 +901,12 @@ bool weekShows(int kind) {
            kind == sundial::minuteOfHour;
 }
 
-void readWeek(const Line& line, const toolkit::ZoneSettings& zone) {
+void readWeek(const Line& line, const toolkit::ZoneSettings& zone,
+              const toolkit::LocalTime& local) {
     report.zone = zone;
     report.unreadable = nullptr;
     report.now = noMinute;
-    const toolkit::LocalTime local = toolkit::readLocalTime(zone);
+    report.pretend = local.reading.pretend != nullptr;
     if (local.reading.read) {
         const toolkit::TimeFields& now = local.fields;
         report.nowSeconds = local.seconds;
@@ -916,6 +920,7 @@ void readWeek(const Line& line, const toolkit::ZoneSettings& zone) {
 void readWeekAt(const Line& line, toolkit::CalendarSeconds now) {
     report.zone = {};
     report.unreadable = nullptr;
+    report.pretend = false;
     report.nowSeconds = now;
     const toolkit::TimeFields fields = toolkit::breakDownLocal(now, report.zone);
     report.now = fields.weekday * minutesPerDay + fields.hours * minutesPerHour + fields.minutes;
@@ -1067,7 +1072,7 @@ void printLegend() {
     if (report.mixed) say("%s", legendMixed);
     if (report.now != noMinute)
         say(legendNowFormat, upperDayNames[report.now / minutesPerDay],
-            report.now % minutesPerDay / 60, report.now % 60);
+            report.now % minutesPerDay / 60, report.now % 60, report.pretend ? legendPretend : "");
 }
 
 void printIntervals() {
@@ -1092,6 +1097,7 @@ void printNow() {
     else
         say("%s", reportLine.kind == sundial::range ? nowNoRange : legendField);
     say("%s", nowEnd);
+    if (report.pretend) say("%s", nowPretend);
     // The changes from now on, across the week's end, each with its date.
     const toolkit::TimeFields today = toolkit::breakDownLocal(report.nowSeconds, report.zone);
     const long secondsIntoDay = long(today.hours) * 3600 + long(today.minutes) * 60 + today.seconds;

@@ -5,7 +5,7 @@
 // program and the week page print it from the same code.
 #pragma once
 
-#include "calendar.h"
+#include "clock.h"
 #include "command_line.h"
 #include "week.h"
 
@@ -29,10 +29,10 @@ LineKind kindOf(int argc, char* const* argv);
 // week alone, so that a week can show it.
 bool weekShows(int kind);
 
-// Reads the line for the printing below, and the clock for "now" in the
-// zone given; the week page passes the browser's wall clock instead, as
-// seconds in a zone of no offset.
-void readWeek(const Line& line, const toolkit::ZoneSettings& zone);
+// Reads the line for the printing below, with the clock's reading through
+// the zone given for "now"; the week page passes the browser's wall clock
+// instead, as seconds in a zone of no offset.
+void readWeek(const Line& line, const toolkit::ZoneSettings& zone, const toolkit::LocalTime& local);
 void readWeekAt(const Line& line, toolkit::CalendarSeconds now);
 
 // For the week page: the mark of a quarter hour of the picture, and the

@@ -27,7 +27,7 @@ write_test_helpers(dos SCREEN_COM=$<TARGET_FILE:screen> KEYS_COM=$<TARGET_FILE:k
   HOLD_COM=$<TARGET_FILE:hold> BLOCK_COM=$<TARGET_FILE:block> TICKS_COM=$<TARGET_FILE:ticks>
   DOSBOX=${DOSBOX} FAKETIME_LIB=${FAKETIME_LIB} DOS_SCRATCH=${CMAKE_BINARY_DIR}/dosbox
   STANDIN_LIB=${standin})
-foreach(suite sundial dstflag clockshift sunweek batch limits)
+foreach(suite sundial dstflag clockshift sunweek batch pretend limits)
   add_e2e_suite(dos_${suite})
 endforeach()
 

@@ -44,7 +44,7 @@ write_test_helpers(windows LAUNCH_EXE=$<TARGET_FILE:launch>
   STANDIN_LIB=${standin} WINE_SCRATCH=${CMAKE_BINARY_DIR}/wine WINEPREFIX=${wine_prefix}
   WINEARCH=${winearch} WINE_LOADER=${wine_loader} WINDOWS_TARGET=${SUNDIAL_WINDOWS_TARGET})
 # Each suite has a clockshift prefix of its own, since the suites may run at once.
-foreach(suite sundial dstflag clockshift sunweek batch version japanese)
+foreach(suite sundial dstflag clockshift sunweek batch pretend version japanese)
   add_e2e_suite(windows_${suite} ENVIRONMENT ${wine_environment}
     WINE_CLOCKSHIFT_PREFIX=${CMAKE_BINARY_DIR}/wine/clockshift-${suite}
     PROPERTIES FIXTURES_REQUIRED wine)
@@ -52,4 +52,4 @@ endforeach()
 # A second prefix started as the same user slows the first one's runs, so
 # the code page 932 suite, which has a prefix of its own, runs last.
 set_tests_properties(e2e_windows_japanese PROPERTIES DEPENDS
-  "e2e_windows_sundial;e2e_windows_dstflag;e2e_windows_clockshift;e2e_windows_sunweek;e2e_windows_batch;e2e_windows_version")
+  "e2e_windows_sundial;e2e_windows_dstflag;e2e_windows_clockshift;e2e_windows_sunweek;e2e_windows_batch;e2e_windows_pretend;e2e_windows_version")

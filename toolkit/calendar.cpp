@@ -115,6 +115,13 @@ ZoneSettings zoneFromText(const char* tz) {
     return result;
 }
 
+bool isCalendarDate(const ClockDate& date) {
+    if (date.year < firstClockYear || date.year > lastClockYear) return false;
+    if (date.month < 1 || date.month > 12) return false;
+    const int february = date.month == 2 && isLeapYear(date.year) ? 1 : 0;
+    return date.day >= 1 && date.day <= daysInMonth[date.month - 1] + february;
+}
+
 bool isDaylightTime(int hour, int dayOfYear, int yearsSince1970) {
     const int year = 1970 + yearsSince1970;
     const bool leap = isLeapYear(year);

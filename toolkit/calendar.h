@@ -67,6 +67,9 @@ constexpr ZoneSettings defaultZone{
 ZoneSettings zoneFromText(const char* tz);
 
 bool isDaylightTime(int hour, int dayOfYear, int yearsSince1970);
+// Whether the date is one of the calendar's, from firstClockYear to
+// lastClockYear.
+bool isCalendarDate(const ClockDate& date);
 
 CalendarSeconds clockToCalendarSeconds(const ClockDate& date, const ClockTime& time,
                                        const ZoneSettings& zone);

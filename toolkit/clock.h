@@ -13,8 +13,13 @@ namespace toolkit {
 ZoneSettings loadZone();
 
 // A clock that cannot be read leaves the reading as it was: no tool may
-// show or use a made-up one.
+// show or use a made-up one. A pretend clock that is set is read instead
+// of the wall clock, and one that cannot be read is never passed over
+// for the wall clock.
 ClockReading readClock(ClockDate& date, ClockTime& time);
+// The pretend clock's text as a local wall-clock reading, YYYY-MM-DD
+// HH:MM[:SS]: a date of the calendar's years and a time of day that exist.
+ClockReading pretendReading(const char* text, ClockDate& date, ClockTime& time);
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time);
 // The clock's reading through the zone: in calendar seconds and broken
 // down into local time. A reading past lastClockYear counts as none: its

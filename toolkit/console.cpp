@@ -21,6 +21,8 @@ constexpr const char* standardOutputBannerFormat =
     "\n%s version %s compiled %s\n" NOTICE_OWNERSHIP "\n" NOTICE_TERMS "\n" NOTICE_CONTACT "\n";
 
 constexpr const char* unreadableClockFormat = "%s: cannot read the system clock: %s\n";
+constexpr const char* pretendNote = "(" TOOLKIT_PRETEND_NOTE ")\r\n";
+constexpr const char* unusablePretendFormat = "%s: " TOOLKIT_PRETEND_UNUSABLE "\n";
 
 bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -90,9 +92,16 @@ void printBanner(Channel channel, const char* name, const char* version, const c
         outputPrintf(standardOutputBannerFormat, name, version, buildDate);
 }
 
-int reportUnreadableClock(const char* tool, const char* reason) {
-    errorPrintf(unreadableClockFormat, tool, reason);
+int reportUnreadableClock(const char* tool, const ClockReading& reading) {
+    if (reading.pretend != nullptr)
+        errorPrintf(unusablePretendFormat, tool, reading.pretend, reading.reason);
+    else
+        errorPrintf(unreadableClockFormat, tool, reading.reason);
     return noAnswerExitCode;
+}
+
+void notePretendClock(const ClockReading& reading) {
+    if (reading.pretend != nullptr) consolePrintf("%s", pretendNote);
 }
 
 void ignoreClosedOutput() { platform::ignoreClosedOutput(); }

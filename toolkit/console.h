@@ -1,6 +1,7 @@
 // The tool banner, the invocation name and the two output channels.
 #pragma once
 
+#include "clock_setting.h"
 #include "command_line.h"
 #include "console_size.h"
 #include "exit_codes.h"
@@ -32,10 +33,15 @@ bool flushOutput();
 
 void printBanner(Channel channel, const char* name, const char* version, const char* buildDate);
 
-// Says on standard error that the system clock could not be read, and why;
-// returns the exit code of sundial and dstflag then, 255, which neither
-// gives for a reading: they show none, made up or other.
-int reportUnreadableClock(const char* tool, const char* reason);
+// Says on standard error that the system clock, or the pretend clock that
+// stands in for it, could not be read, and why; returns the exit code of
+// sundial, dstflag and sunweek then, 255, which neither sundial nor
+// dstflag gives for a reading: they show none, made up or other.
+int reportUnreadableClock(const char* tool, const ClockReading& reading);
+
+// Says on the console, below the time or the answer it shows, that the
+// reading was a pretend clock's, when it was.
+void notePretendClock(const ClockReading& reading);
 
 // Writes to an output that its reader has closed fail from then on instead
 // of ending the process.

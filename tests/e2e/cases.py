@@ -66,6 +66,42 @@ TUESDAY = "2026-12-22"
 SATURDAY = "2026-12-26"
 TUESDAY_1015 = f"{TUESDAY} 10:15:00"
 
+# The pretend clock (SUNDIAL_NOW): the moments a script is tried at, each
+# also a reading of the real clock pinned there (in EST5EDT where the
+# system has a zone, so that both daylight Sundays of the tools' rule are
+# ordinary days of the system's), and the real clock's reading while the
+# pretend one is set, far from all of them.
+PRETEND_MOMENTS = [
+    TUESDAY_1015,
+    f"{SATURDAY} 23:59:00",
+    "2027-04-04 02:30:00",  # the tools' April Sunday: read back as 01:30
+    "2027-10-31 01:30:00",  # the tools' October Sunday
+    "2026-12-22 23:30:00",
+    "2026-12-22 19:00:00",
+]
+PRETEND_ZONE = "EST5EDT"
+# The moments that examples/try-moments.* try a script at.
+TRY_MOMENTS = ["2027-01-05 10:15", "2027-01-09 23:59", "2027-04-04 02:30", "2027-10-31 01:30"]
+REAL_CLOCK_ELSEWHERE = "2027-06-16 12:00:00"
+# Values that are no pretend moment, and why the tools say so.
+PRETEND_REFUSALS = [
+    ("2027-02-29 12:00", "no such date"),
+    ("2027-01-10 24:00", "no such time of day"),
+    ("2100-01-01 00:00", "its year is outside 1980 to 2099, the tools' calendar"),
+    ("2027-01-10T12:00", "not of the form YYYY-MM-DD HH:MM[:SS]"),
+]
+
+
+def pretend_unusable(value, reason):
+    """Why a tool takes no reading from a pretend clock."""
+    return f"cannot use the pretend clock SUNDIAL_NOW={value}: {reason}"
+
+
+def pretend_refusal(tool, value, reason):
+    """What a tool says on standard error of a pretend clock it cannot use."""
+    return f"{tool}: {pretend_unusable(value, reason)}"
+
+
 # sundial /Q /R WK:0800-1700 WN/2: clock, exit code
 WORKING_HOURS_CASES = [
     (f"{TUESDAY} 10:15:00", 1),

@@ -272,16 +272,23 @@ def wrappers():
     return _wrappers["folder"]
 
 
+def script_tools_path():
+    """The folders that give a script sundial, dstflag and sunweek, as a
+    PATH's text: the build's, or the wrappers that run them under its
+    emulator."""
+    bin_dirs = ({os.path.dirname(programs.BUILD_PROGRAMS[tool]) for tool in SCRIPT_TOOLS}
+                if not build_target().emulator else {wrappers()})
+    return os.pathsep.join(sorted(bin_dirs))
+
+
 def run_script(script, args=(), fake=None, tz=UNSET, extra_env=None, path=None, options=(),
                shell="/bin/sh"):
     """Runs a sh script with the tools on its PATH and no terminal; path
     replaces the whole PATH; options go to the shell (-e, say)."""
-    bin_dirs = ({os.path.dirname(programs.BUILD_PROGRAMS[tool]) for tool in SCRIPT_TOOLS}
-                if not build_target().emulator else {wrappers()})
     with open(script) as f:
         refuse_clockshift(script, f.read())
     env = environment(fake, tz, extra_env)
-    tools = os.pathsep.join(sorted(bin_dirs)) + os.pathsep + env["PATH"]
+    tools = script_tools_path() + os.pathsep + env["PATH"]
     env["PATH"] = path if path is not None else tools
     if not os.path.exists(shell):
         raise AssertionError(f"no {shell}: tools/install-deps installs it")
@@ -306,7 +313,8 @@ def check_script(test, script, cases):
 
 
 def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout_closed=False,
-                   program=None, script=None, target=None, stdout_full=False, stdout_limit=None):
+                   program=None, script=None, target=None, stdout_full=False, stdout_limit=None,
+                   extra_env=None):
     """Runs clockshift in the clockshift sandbox, every set-clock call
     caught by the stand-in unless stand_in is False. Returns the run, its
     requests the instants the program asked for as (seconds, nanoseconds)
@@ -316,10 +324,12 @@ def run_clockshift(args, fake, tz=UNSET, refuse_with=None, stand_in=True, stdout
     bytes and no more.
     program: another clockshift than the build's (an installed or packaged
     one). script: an argv that runs clockshift itself (sh and an example),
-    in its place. The Windows programs run through wine.run_clockshift."""
+    in its place. extra_env: more of the program's environment
+    (SUNDIAL_NOW, say). The Windows programs run through
+    wine.run_clockshift."""
     target = target or build_target()
     with clockshift_sandbox(NAMESPACE, refuse_with) as sandbox:
-        env = environment(fake, tz, sandbox.env, target)
+        env = environment(fake, tz, {**(extra_env or {}), **sandbox.env}, target)
         standin = [target.standin_lib] if stand_in else []
         preload_instead(env, standin + clock_library(fake, target), target)
         command = script or target.argv([program or programs.BUILD_PROGRAMS["clockshift"], *args])

@@ -23,6 +23,7 @@ INSTALLED = {
     "share/doc/sundial-tools/examples/office-hours.sh",
     "share/doc/sundial-tools/examples/clock-forward.sh",
     "share/doc/sundial-tools/examples/check-line.sh",
+    "share/doc/sundial-tools/examples/try-moments.sh",
 }
 
 

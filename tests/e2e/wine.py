@@ -249,10 +249,11 @@ def batch_command(path):
     return f'cmd /c "{windows_path(path)}"'
 
 
-def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=None):
+def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=None,
+              extra_env=None):
     """Runs a batch file (an example's or a test script's name, or a path) with Wine's cmd,
     the folders of sundial, dstflag and sunweek, or those given, on its PATH (or
-    wine_path as the PATH's own text). A batch
+    wine_path as the PATH's own text); extra_env: more of its environment. A batch
     file that runs clockshift is refused: clockshift only ever runs through
     harness.run_clockshift."""
     path = script if os.path.isabs(script) else script_path(script)
@@ -262,7 +263,7 @@ def run_batch(script, fake, terminal=False, cwd=None, folders=None, wine_path=No
     if wine_path is None:
         wine_path = ";".join(windows_path(f) for f in folders)
     return run(batch_command(path), fake=fake, terminal=terminal, cwd=cwd,
-               extra_env={"WINEPATH": wine_path})
+               extra_env={**(extra_env or {}), "WINEPATH": wine_path})
 
 
 PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine", "prefix")
@@ -305,7 +306,8 @@ PRIVILEGE_NOT_HELD = 0xC0000061
 
 
 def run_clockshift(args, fake, tz=UNSET, nt_statuses=(PRIVILEGE_NOT_HELD,), command=None,
-                   wine_path=None, console=False, host_tz=None, stdout_on_console=False):
+                   wine_path=None, console=False, host_tz=None, stdout_on_console=False,
+                   extra_env=None):
     """Runs clockshift.exe under Wine in the clockshift sandbox, the
     stand-in loaded into Wine itself, where it takes the place of Wine's
     own NtSetSystemTime: args for the build's clockshift.exe, or command, a
@@ -318,10 +320,10 @@ def run_clockshift(args, fake, tz=UNSET, nt_statuses=(PRIVILEGE_NOT_HELD,), comm
     prompt has them: the run's screen holds the screen's lines; with
     stdout_on_console as well, standard output is the console too. host_tz:
     the host's zone, which Wine gives Windows as the system's; fake is then
-    a reading in it."""
+    a reading in it. extra_env: more of the program's environment."""
     with clockshift_sandbox(WINE_NAMESPACE, nt_statuses=nt_statuses) as sandbox:
         code_file = os.path.join(sandbox.scratch, "code")
-        extra = dict(sandbox.env)
+        extra = {**(extra_env or {}), **sandbox.env}
         if host_tz is not None:
             extra["TZ"] = host_tz
         if wine_path is not None:

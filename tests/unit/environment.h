@@ -1,20 +1,22 @@
-// TZ for the tests, on POSIX and on Windows alike.
+// Environment variables for the tests, on POSIX and on Windows alike.
 #pragma once
 
 #include <cstdlib>
 
 namespace tests {
 
-// Sets TZ to the value given; nullptr removes it.
-inline void setZoneVariable(const char* tz) {
+// Sets the variable to the value given; nullptr removes it.
+inline void setVariable(const char* name, const char* value) {
 #ifdef _WIN32
-    _putenv_s("TZ", tz == nullptr ? "" : tz);  // an empty value removes it
+    _putenv_s(name, value == nullptr ? "" : value);  // an empty value removes it
 #else
-    if (tz == nullptr)
-        unsetenv("TZ");
+    if (value == nullptr)
+        unsetenv(name);
     else
-        setenv("TZ", tz, 1);
+        setenv(name, value, 1);
 #endif
 }
+
+inline void setZoneVariable(const char* tz) { setVariable("TZ", tz); }
 
 }  // namespace tests
