@@ -141,6 +141,16 @@ constexpr const char* partlyStoppedFormat =
     "sundial ends first at range %d's unknown day\n";
 constexpr const char* nowFormat = "\nNow, %s %02d:%02d: sundial answers %d (";
 constexpr const char* nowUnreadableFormat = "\nNow: not shown: the clock cannot be read: %s\n";
+#define LAST_YEAR TOOLKIT_TEXT(TOOLKIT_LAST_CLOCK_YEAR)
+constexpr const char* nowPastLastYear =
+    "\nNow: sundial answers 255: the clock reads a date past " LAST_YEAR ".\n";
+constexpr const char* pastLastYearText =
+    "the clock reads a date past " LAST_YEAR ", where sundial's calendar ends: it\n"
+    "    answers 255 now, whatever the line; set the clock to " LAST_YEAR " or earlier\n";
+// 2099 is a common year; past its last minute sundial reads no date.
+constexpr int daysInLastYear = 365;
+constexpr const char* calendarEndFormat =
+    "  %s 01/01/%d 00:00  it answers 255: sundial reads no date past " LAST_YEAR "\n";
 constexpr const char* nowRangeFormat = "range %d";
 constexpr const char* nowNoRange = "no range holds";
 constexpr const char* nowIllegal = "Illegal day specified";
@@ -188,7 +198,8 @@ struct Report {
     int now = noMinute;
     toolkit::CalendarSeconds nowSeconds = 0;
     const char* unreadable = nullptr;
-    bool pretend = false;  // "now" is a pretend clock's
+    bool pretend = false;       // "now" is a pretend clock's
+    bool pastLastYear = false;  // the clock reads a date past sundial's calendar
     // By range, for the kept ones: the minutes it decides, and whether
     // sundial ends at its unknown day at some minute.
     long decided[keptReadings + 1] = {};
@@ -704,6 +715,10 @@ void reviewCompleteness(Warnings& warnings, toolkit::CommandLineCompleteness com
     say(cutFormat, completeness.kept, cutReason(completeness));
 }
 
+void reviewClock(Warnings& warnings) {
+    if (report.pastLastYear && startWarning(warnings)) say("%s", pastLastYearText);
+}
+
 void reviewSwitchWords(Warnings& warnings) {
     for (int i = 1; i < reportLine.argc; ++i) {
         const char* word = reportLine.argv[i];
@@ -907,6 +922,7 @@ void readWeek(const Line& line, const toolkit::ZoneSettings& zone,
     report.unreadable = nullptr;
     report.now = noMinute;
     report.pretend = local.reading.pretend != nullptr;
+    report.pastLastYear = local.pastLastYear;
     if (local.reading.read) {
         const toolkit::TimeFields& now = local.fields;
         report.nowSeconds = local.seconds;
@@ -921,6 +937,7 @@ void readWeekAt(const Line& line, toolkit::CalendarSeconds now) {
     report.zone = {};
     report.unreadable = nullptr;
     report.pretend = false;
+    report.pastLastYear = false;
     report.nowSeconds = now;
     const toolkit::TimeFields fields = toolkit::breakDownLocal(now, report.zone);
     report.now = fields.weekday * minutesPerDay + fields.hours * minutesPerHour + fields.minutes;
@@ -984,6 +1001,7 @@ void printCutWarning(toolkit::CommandLineCompleteness completeness) {
 int reviewLine(bool shown, toolkit::CommandLineCompleteness completeness) {
     Warnings warnings{.shown = shown};
     reviewCompleteness(warnings, completeness);
+    reviewClock(warnings);
     reviewKind(warnings);
     reviewSwitchWords(warnings);
     if (reportLine.kind == sundial::range) {
@@ -1082,35 +1100,41 @@ void printIntervals() {
 
 void printList() { forEachInterval(printListLine); }
 
-void printNow() {
-    if (report.now == noMinute) {
-        if (report.unreadable != nullptr) say(nowUnreadableFormat, report.unreadable);
-        return;
-    }
-    const Answer answer = answerFromEdges(report.now);
-    say(nowFormat, dayNames[report.now / minutesPerDay], report.now % minutesPerDay / 60,
-        report.now % 60, answer.errorlevel);
-    if (answer.illegal)
-        say("%s", nowIllegal);
-    else if (answer.range > 0)
-        say(nowRangeFormat, answer.range);
-    else
-        say("%s", reportLine.kind == sundial::range ? nowNoRange : legendField);
-    say("%s", nowEnd);
-    if (report.pretend) say("%s", nowPretend);
-    // The changes from now on, across the week's end, each with its date.
+namespace {
+
+// Minutes from now to the first minute past lastClockYear, where sundial
+// reads no date; -1 when that lies beyond the next changes' reach.
+long minutesToCalendarEnd(const toolkit::TimeFields& today) {
+    if (today.yearsSince1900 + 1900 != toolkit::lastClockYear) return -1;
+    return long(daysInLastYear - today.dayOfYear) * minutesPerDay -
+           (long(today.hours) * minutesPerHour + today.minutes);
+}
+
+// The changes from now on, up to nextChanges of them and across as many
+// weeks, each with its date, and the end of sundial's calendar if they
+// reach it.
+void printNextChanges(Answer current) {
     const toolkit::TimeFields today = toolkit::breakDownLocal(report.nowSeconds, report.zone);
     const long secondsIntoDay = long(today.hours) * 3600 + long(today.minutes) * 60 + today.seconds;
-    Answer current = answer;
+    const long calendarEnd = minutesToCalendarEnd(today);
+    constexpr int reach = nextChanges * minutesPerWeek;
     int minute = report.now;
     int found = 0;
-    for (int step = 0; step < minutesPerWeek && found < nextChanges;) {
+    for (int step = 0; step < reach && found < nextChanges;) {
         const int next = nextEdge(minute % minutesPerWeek);
         const int advance = next == minutesPerWeek ? minutesPerWeek - minute % minutesPerWeek
                                                    : next - minute % minutesPerWeek;
+        if (calendarEnd >= 0 && step + advance >= calendarEnd) {
+            if (current.errorlevel == toolkit::noAnswerExitCode) break;
+            if (found++ == 0) say("%s", nextHeader);
+            const long endMinute = report.now + calendarEnd;
+            say(calendarEndFormat, dayNames[endMinute / minutesPerDay % daysPerWeek],
+                toolkit::lastClockYear + 1);
+            break;
+        }
         step += advance;
         minute += advance;
-        if (step >= minutesPerWeek) break;
+        if (step >= reach) break;
         // What a script sees: another range of the same errorlevel is no change.
         const Answer later = answerFromEdges(minute % minutesPerWeek);
         if (later.errorlevel == current.errorlevel) continue;
@@ -1128,6 +1152,31 @@ void printNow() {
             date.dayOfMonth, date.yearsSince1900 + 1900, inDay / 60, inDay % 60, later.errorlevel);
     }
     if (found == 0) say("%s", allWeek);
+}
+
+}  // namespace
+
+void printNow() {
+    if (report.pastLastYear) {
+        say("%s", nowPastLastYear);
+        return;
+    }
+    if (report.now == noMinute) {
+        if (report.unreadable != nullptr) say(nowUnreadableFormat, report.unreadable);
+        return;
+    }
+    const Answer answer = answerFromEdges(report.now);
+    say(nowFormat, dayNames[report.now / minutesPerDay], report.now % minutesPerDay / 60,
+        report.now % 60, answer.errorlevel);
+    if (answer.illegal)
+        say("%s", nowIllegal);
+    else if (answer.range > 0)
+        say(nowRangeFormat, answer.range);
+    else
+        say("%s", reportLine.kind == sundial::range ? nowNoRange : legendField);
+    say("%s", nowEnd);
+    if (report.pretend) say("%s", nowPretend);
+    printNextChanges(answer);
 }
 
 }  // namespace sunweek

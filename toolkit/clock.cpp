@@ -85,7 +85,8 @@ LocalTime readLocalTime(const ZoneSettings& zone) {
     ClockTime time{};
     const ClockReading reading = readClock(date, time);
     if (!reading.read) return {.reading = reading};
-    if (date.year > lastClockYear) return {.reading = {.read = false, .reason = pastTheLastYear}};
+    if (date.year > lastClockYear)
+        return {.reading = {.read = false, .reason = pastTheLastYear}, .pastLastYear = true};
     const CalendarSeconds seconds = clockToCalendarSeconds(date, time, zone);
     return {.reading = reading, .seconds = seconds, .fields = breakDownLocal(seconds, zone)};
 }

@@ -26,6 +26,7 @@ SetClockOutcome setClock(const ClockDate& date, const ClockTime& time);
 // conversions would give another date without a word.
 struct LocalTime {
     ClockReading reading = {};
+    bool pastLastYear = false;  // not read: its date is past lastClockYear
     CalendarSeconds seconds = 0;
     TimeFields fields = {};
 };

@@ -342,13 +342,30 @@ NOW_CASES = [
     # Now at an edge: the same answer a week on is no change.
     (["TU:1000-1100/2"], "2026-12-22 10:00:30", "UTC0",
      b"Now, Tue 10:00: sundial answers 2 (range 1).\nThe next changes:\n"
-     b"  Tue 12/22/2026 11:01  it answers 0\n"),
+     b"  Tue 12/22/2026 11:01  it answers 0\n  Tue 12/29/2026 10:00  it answers 2\n"
+     b"  Tue 12/29/2026 11:01  it answers 0\n  Tue 01/05/2027 10:00  it answers 2\n"
+     b"  Tue 01/05/2027 11:01  it answers 0\n"),
     # A change's date across the autumn change, whose day has 25 hours,
     # and across the spring change's 23.
     (["M:0900-1000/3"], "2026-10-24 12:00:00", "EST5EDT",
-     b"The next changes:\n  Mon 10/26/2026 09:00  it answers 3\n  Mon 10/26/2026 10:01  it answers 0\n"),
+     b"The next changes:\n  Mon 10/26/2026 09:00  it answers 3\n  Mon 10/26/2026 10:01  it answers 0\n"
+     b"  Mon 11/02/2026 09:00  it answers 3\n  Mon 11/02/2026 10:01  it answers 0\n"
+     b"  Mon 11/09/2026 09:00  it answers 3\n"),
     (["M:0900-1000/3"], "2027-04-03 12:00:00", "EST5EDT",
-     b"The next changes:\n  Mon 04/05/2027 09:00  it answers 3\n  Mon 04/05/2027 10:01  it answers 0\n"),
+     b"The next changes:\n  Mon 04/05/2027 09:00  it answers 3\n  Mon 04/05/2027 10:01  it answers 0\n"
+     b"  Mon 04/12/2027 09:00  it answers 3\n  Mon 04/12/2027 10:01  it answers 0\n"
+     b"  Mon 04/19/2027 09:00  it answers 3\n"),
+    # Five changes, across as many weeks as they take.
+    (["SU:1000-1100/2"], TUESDAY_1015, "UTC0",
+     b"The next changes:\n  Sun 12/27/2026 10:00  it answers 2\n  Sun 12/27/2026 11:01  it answers 0\n"
+     b"  Sun 01/03/2027 10:00  it answers 2\n  Sun 01/03/2027 11:01  it answers 0\n"
+     b"  Sun 01/10/2027 10:00  it answers 2\n"),
+    # sundial's calendar ends with 2099: from then on it answers 255.
+    (["A/3"], Pinned(calendar.timegm((2099, 12, 31, 23, 59, 0))), "UTC0",
+     b"The next changes:\n  Fri 01/01/2100 00:00  it answers 255: sundial reads no date past 2099\n"),
+    (["WK:0800-1700/4"], Pinned(calendar.timegm((2099, 12, 31, 12, 0, 0))), "UTC0",
+     b"The next changes:\n  Thu 12/31/2099 17:01  it answers 0\n"
+     b"  Fri 01/01/2100 00:00  it answers 255: sundial reads no date past 2099\n"),
 ]
 
 
@@ -453,6 +470,20 @@ class Report(RunCheck):
         self.assertEqual(done.code, 0)
         self.assertTrue(done.stdout.endswith(b"\nNow: not shown: the clock cannot be read: "
                                              + UNREADABLE_REASON + b"\n"), done.stdout)
+
+    def test_a_clock_past_2099_is_warned_with_the_255_it_gives(self):
+        done = sunweek(["WK"], fake=Pinned(calendar.timegm((2100, 1, 5, 10, 0, 0))))
+        self.assertEqual(done.code, 1)
+        self.assertIn(b"1 range, 1 warning; exit code 1\n", done.stdout)
+        self.assertIn(b"  the line:\n    the clock reads a date past 2099, where sundial's calendar "
+                      b"ends: it\n    answers 255 now, whatever the line; set the clock to 2099 or "
+                      b"earlier\n", done.stdout)
+        self.assertTrue(done.stdout.endswith(
+            b"\nNow: sundial answers 255: the clock reads a date past 2099.\n"), done.stdout)
+        # As sundial answers then.
+        self.assertEqual(run([BUILD_PROGRAMS["sundial"], "/Q", "/R", "WK"],
+                             fake=Pinned(calendar.timegm((2100, 1, 5, 10, 0, 0))),
+                             tz="UTC0").code, 255)
 
     def test_now_is_read_as_sundial_reads_it(self):
         # The tools' zone: under TZ=JST-9, 2026-12-22 20:00 UTC is already
