@@ -128,9 +128,29 @@ class Installer(RunCheck):
         return wine.run(command_line, fake=fake, terminal=False, timeout=180,
                         extra_env={"WINEPREFIX": cls.prefix})
 
-    def msiexec(self, action, msi):
-        done = self.wine(f'msiexec {action} "{wine.windows_path(msi)}" /qn')
-        self.assertEqual(done.code, 0, f"msiexec {action}")
+    def msiexec(self, action, msi, properties=""):
+        done = self.wine(f'msiexec {action} "{wine.windows_path(msi)}" {properties} /qn')
+        self.assertEqual(done.code, 0, f"msiexec {action} {properties}")
+
+    def uninstall_value(self, code, name):
+        done = self.wine(f'reg query "{UNINSTALL_KEY}\\{code}" /v {name}')
+        found = re.findall(rb"^\s+" + name.encode() + rb"\s+REG_\w+\s+(.*?)\r?$", done.stdout, re.M)
+        return found[0].decode() if found else None
+
+    def files_in(self, windows_folder):
+        folder = os.path.join(self.prefix, "drive_c", *windows_folder[3:].split("\\"))
+        return {os.path.relpath(os.path.join(where, name), folder).replace(os.sep, "/")
+                for where, _, names in os.walk(folder) for name in names}
+
+    def earlier_installer(self):
+        """The installer of the version before this one, built from the
+        same build."""
+        earlier = os.path.join(tempfile.mkdtemp(dir=WORK), "earlier")
+        subprocess.run([tree.path("packaging", "pack"), "msi",
+                        tree.path("build", f"{PRESET}-package"), earlier, PLATFORM,
+                        earlier_version(project_version())], check=True, stdout=subprocess.DEVNULL)
+        [old] = glob.glob(os.path.join(earlier, "*.msi"))
+        return old
 
     @classmethod
     def system_path(cls):
@@ -184,12 +204,7 @@ class Installer(RunCheck):
         self.assert_nothing_left()
 
     def test_a_later_version_replaces_an_earlier_one_in_place(self):
-        version = project_version()
-        earlier = os.path.join(tempfile.mkdtemp(dir=WORK), "earlier")
-        subprocess.run([tree.path("packaging", "pack"), "msi", tree.path("build", f"{PRESET}-package"),
-                        earlier, PLATFORM, earlier_version(version)], check=True,
-                       stdout=subprocess.DEVNULL)
-        [old] = glob.glob(os.path.join(earlier, "*.msi"))
+        old = self.earlier_installer()
         self.assertNotEqual(product_code(old), product_code(MSI))
         self.msiexec("/i", old)
         self.assertTrue(self.product_installed(product_code(old)))
@@ -200,6 +215,67 @@ class Installer(RunCheck):
         self.assertEqual(self.installed_files(), ZIP_FILES)
         self.msiexec("/x", MSI)
         self.assert_nothing_left()
+
+    def test_add_remove_programs_has_no_change_button_and_names_the_folder(self):
+        code = product_code(MSI)
+        self.msiexec("/i", MSI)
+        self.assertEqual(self.uninstall_value(code, "NoModify"), "0x1")
+        self.assertEqual(self.uninstall_value(code, "InstallLocation"), f"{FOLDER}\\")
+        self.msiexec("/x", MSI)
+        self.assert_nothing_left()
+
+    def test_the_programs_are_versioned_files(self):
+        table = subprocess.run(["msiinfo", "export", MSI, "File"], check=True,
+                               capture_output=True, text=True).stdout
+        rows = [line.split("\t") for line in table.splitlines()[3:]]
+        versions = {row[2].split("|")[-1]: (row[4], row[5]) for row in rows}
+        expected = f"{project_version()}.0.0"
+        self.assertEqual({name: versions[name] for name in versions if name.endswith(".exe")},
+                         {f"{tool}.exe": (expected, "1033") for tool in TOOLS})
+
+    def test_a_folder_of_the_administrator_s_is_kept_for_the_upgrade_and_the_removal(self):
+        custom = r"C:\Tools dir\Sundial"
+        old = self.earlier_installer()
+        self.msiexec("/i", old, f'INSTALLDIR="{custom}"')
+        self.assertEqual(self.files_in(custom), ZIP_FILES)
+        self.assertEqual(self.system_path(), f"{custom}\\;{self.path_before}")
+        # A plain upgrade, as a deployment tool runs it, goes to the same
+        # folder, and a plain removal takes it away.
+        self.msiexec("/i", MSI)
+        self.assertFalse(self.product_installed(product_code(old)))
+        self.assertEqual(self.files_in(custom), ZIP_FILES)
+        self.assertEqual(self.installed_files(), set())
+        self.assertEqual(self.system_path(), f"{custom}\\;{self.path_before}")
+        self.assertEqual(self.uninstall_value(product_code(MSI), "InstallLocation"), f"{custom}\\")
+        self.msiexec("/x", MSI)
+        self.assertEqual(self.files_in(custom), set())
+        self.assertFalse(os.path.exists(os.path.join(self.prefix, "drive_c", "Tools dir",
+                                                     "Sundial")))
+        self.assert_nothing_left()
+
+    def test_addtopath_0_leaves_the_path_alone(self):
+        self.msiexec("/i", MSI, "ADDTOPATH=0")
+        self.assertEqual(self.installed_files(), ZIP_FILES)
+        self.assertEqual(self.system_path(), self.path_before)
+        self.msiexec("/x", MSI)
+        self.assertEqual(self.system_path(), self.path_before)
+        self.assert_nothing_left()
+
+    def test_one_target_s_installer_replaces_the_other_s(self):
+        """A machine moved from one target to the other keeps one install."""
+        others = [row for row in windows_targets() if row["name"] != TARGET]
+        for other in others:
+            if ROW["winearch"] == "win32" and other["winearch"] == "win64":
+                continue
+            [msi] = glob.glob(os.path.join(PACKAGES, f"sundial-tools-*-windows-{other['name']}.msi"))
+            with self.subTest(installer=other["name"]):
+                self.msiexec("/i", msi)
+                self.msiexec("/i", MSI)
+                self.assertFalse(self.product_installed(product_code(msi)))
+                self.assertTrue(self.product_installed(product_code(MSI)))
+                self.assertEqual(self.system_path(), f"{FOLDER}\\;{self.path_before}")
+                self.msiexec("/x", MSI)
+                self.assert_nothing_left()
 
     def test_the_other_targets_installers_in_this_prefix(self):
         """On 64-bit Windows the 32-bit installer goes to Program Files
