@@ -15,13 +15,22 @@ if(SUNDIAL_WEB)
   return()
 endif()
 
+# The version of this build's packages, which their names and texts give:
+# the release's, or a later commit's (packaging/pack).
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/packaging/pack version
+                OUTPUT_VARIABLE build_version OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE version_failed)
+if(version_failed OR NOT build_version)
+  set(build_version ${PROJECT_VERSION})
+endif()
+
 # A text of the tree installed as DOS and Windows users read it: the
-# release's version for @VERSION@, the Windows target's name (x64, x86)
+# build's version for @VERSION@, the Windows target's name (x64, x86)
 # for @WINDOWS_TARGET@, CR LF line ends, under the name given.
 function(install_text source target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${PROJECT_SOURCE_DIR}/${source} content)
-  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" content "${content}")
+  string(REPLACE "@VERSION@" "${build_version}" content "${content}")
   string(REPLACE "@WINDOWS_TARGET@" "${SUNDIAL_WINDOWS_TARGET}" content "${content}")
   string(REPLACE "\n" "\r\n" content "${content}")
   file(WRITE ${PROJECT_BINARY_DIR}/texts/${target} "${content}")

@@ -7,6 +7,7 @@ tools/package, which runs test_windows_packages for the Windows ones."""
 import glob
 import io
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -20,7 +21,7 @@ import harness
 import helpers
 import tree
 from cases import TUESDAY_1015
-from identity import TOOLS, architectures, windows_targets
+from identity import TOOLS, architectures, project_version, windows_targets
 from runs import RunCheck
 
 PACKAGES = tree.path("build", "packages")
@@ -131,6 +132,120 @@ class WithoutDocs(RunCheck):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(os.path.isfile(os.path.join(root, PAGE)))
         self.assertFalse(os.path.lexists(os.path.join(root, GUIDE)))
+
+
+def pack(*args):
+    return subprocess.run([tree.path("packaging", "pack"), *args], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def dpkg_root():
+    """An empty dpkg database in a scratch root."""
+    root = tempfile.mkdtemp(dir=WORK, prefix="dpkg root ")
+    admin = os.path.join(root, "var", "lib", "dpkg")
+    for folder in ("info", "updates", "triggers"):
+        os.makedirs(os.path.join(admin, folder))
+    for name in ("status", "available"):
+        open(os.path.join(admin, name), "w").close()
+    return root
+
+
+def dpkg(root, *args):
+    return subprocess.run(["dpkg", f"--root={root}", "--force-depends",
+                           "--force-script-chrootless", *args], capture_output=True, text=True)
+
+
+def older_deb(version):
+    """This build's .deb as an older build's would be: another version, and
+    another sunweek."""
+    folder = tempfile.mkdtemp(dir=WORK, prefix="older deb ")
+    tree_root = os.path.join(folder, "tree")
+    subprocess.run(["dpkg-deb", "-R", DEB, tree_root], check=True)
+    control = os.path.join(tree_root, "DEBIAN", "control")
+    with open(control) as f:
+        text = re.sub(r"^Version: .*$", f"Version: {version}", f.read(), flags=re.M)
+    with open(control, "w") as f:
+        f.write(text)
+    with open(os.path.join(tree_root, "usr", "bin", "sunweek"), "ab") as f:
+        f.write(b"an older build")
+    # dpkg -V would tell, not the install.
+    os.remove(os.path.join(tree_root, "DEBIAN", "md5sums"))
+    deb = os.path.join(folder, f"sundial-tools_{version}_amd64.deb")
+    subprocess.run(["dpkg-deb", "--root-owner-group", "-b", tree_root, deb], check=True,
+                   stdout=subprocess.DEVNULL)
+    return deb
+
+
+def earlier_build_version(version):
+    """A version of an earlier build than version's: of the commit before,
+    or of the release before."""
+    release, _, build = version.partition("+git")
+    if build:
+        return f"{release}+git{int(build.split('.')[0]) - 1}.0000000"
+    head, _, last = release.rpartition(".")
+    return f"{head}.{int(last) - 1}"
+
+
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Versions(RunCheck):
+    """Every build its own version, which dpkg and rpm take for a later one
+    than an earlier build's."""
+
+    def test_the_packages_carry_the_build_s_version(self):
+        version = pack("version")
+        self.assertEqual(field(DEB, "Version"), version)
+        release = project_version()
+        head, _, last = release.rpartition(".")
+        later_release = f"{head}.{int(last) + 1}"
+        for low, high in ((release, version), (version, later_release)):
+            if low != high:
+                self.assertEqual(subprocess.run(["dpkg", "--compare-versions", low, "lt", high])
+                                 .returncode, 0, f"{low} < {high}")
+        if version != release:
+            commits = version.split("+git")[1].split(".")[0]
+            self.assertRegex(version, rf"^{re.escape(release)}\+git{commits}\.[0-9a-f]{{7}}$")
+            [package] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*.x86_64.rpm"))
+            self.assertEqual(rpm("/", "-qp", "--queryformat", "%{VERSION}-%{RELEASE}", package)
+                             .stdout, f"{release}-1.{commits}.git{version.split('.')[-1]}")
+
+    def test_dpkg_replaces_an_older_build_s_programs(self):
+        older = older_deb(earlier_build_version(field(DEB, "Version")))
+        root = dpkg_root()
+        self.assertEqual(dpkg(root, "-i", older).returncode, 0)
+        program = os.path.join(root, "usr", "bin", "sunweek")
+        self.assertTrue(file_bytes(program).endswith(b"an older build"))
+        done = dpkg(root, "-i", DEB)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("over (" + earlier_build_version(field(DEB, "Version")) + ")", done.stdout)
+        self.assertFalse(file_bytes(program).endswith(b"an older build"))
+        # And not the other way.
+        done = dpkg(root, "--refuse-downgrade", "-i", older)
+        self.assertIn("will not downgrade sundial-tools from "
+                      f"{field(DEB, 'Version')} to {earlier_build_version(field(DEB, 'Version'))}",
+                      done.stderr)
+        self.assertFalse(file_bytes(program).endswith(b"an older build"))
+
+    def test_rpm_replaces_an_older_build_s_programs(self):
+        older_rpm_folder = tempfile.mkdtemp(dir=WORK, prefix="older rpm ")
+        older = pack("rpm", older_deb(earlier_build_version(field(DEB, "Version"))),
+                     older_rpm_folder, "x86_64")
+        [package] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*.x86_64.rpm"))
+        root = tempfile.mkdtemp(dir=WORK, prefix="rpm root ")
+        self.assertEqual(rpm(root, "--initdb").returncode, 0)
+        self.assertEqual(rpm(root, "-i", "--nodeps", older).returncode, 0)
+        program = os.path.join(root, "usr", "bin", "sunweek")
+        self.assertTrue(file_bytes(program).endswith(b"an older build"))
+        done = rpm(root, "-U", "--nodeps", package)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertFalse(file_bytes(program).endswith(b"an older build"))
+        self.assertEqual(rpm(root, "-q", "sundial-tools").stdout.count("\n"), 1)
+        done = rpm(root, "-U", "--nodeps", older)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("is already installed", done.stderr)
 
 
 class DebianPackage(RunCheck):

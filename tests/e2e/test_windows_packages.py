@@ -87,11 +87,23 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 FOLDER = r"C:\Program Files\Sundial tools"
 
 
-def product_code(msi):
-    """The installer's ProductCode property (msitools' msiinfo)."""
+def product_property(msi, name):
+    """A property of the installer's Property table (msitools' msiinfo)."""
     table = subprocess.run(["msiinfo", "export", msi, "Property"], check=True,
                            capture_output=True, text=True).stdout
-    [code] = re.findall(r"^ProductCode\t(\S+)$", table, re.M)
+    [value] = re.findall(rf"^{name}\t(\S+)$", table, re.M)
+    return value
+
+
+def product_code(msi):
+    return product_property(msi, "ProductCode")
+
+
+def package_code(msi):
+    """The installer's PackageCode: its summary's revision number."""
+    summary = subprocess.run(["msiinfo", "suminfo", msi], check=True, capture_output=True,
+                             text=True).stdout
+    [code] = re.findall(r"^Revision number \(UUID\): (\S+)$", summary, re.M)
     return code
 
 
@@ -142,13 +154,14 @@ class Installer(RunCheck):
         return {os.path.relpath(os.path.join(where, name), folder).replace(os.sep, "/")
                 for where, _, names in os.walk(folder) for name in names}
 
-    def earlier_installer(self):
-        """The installer of the version before this one, built from the
-        same build."""
+    def earlier_installer(self, version=None):
+        """The installer of an earlier version (by default the release's
+        before this one), built from the same build."""
         earlier = os.path.join(tempfile.mkdtemp(dir=WORK), "earlier")
         subprocess.run([tree.path("packaging", "pack"), "msi",
                         tree.path("build", f"{PRESET}-package"), earlier, PLATFORM,
-                        earlier_version(project_version())], check=True, stdout=subprocess.DEVNULL)
+                        version or earlier_version(project_version())], check=True,
+                       stdout=subprocess.DEVNULL)
         [old] = glob.glob(os.path.join(earlier, "*.msi"))
         return old
 
@@ -204,17 +217,33 @@ class Installer(RunCheck):
         self.assert_nothing_left()
 
     def test_a_later_version_replaces_an_earlier_one_in_place(self):
-        old = self.earlier_installer()
-        self.assertNotEqual(product_code(old), product_code(MSI))
-        self.msiexec("/i", old)
-        self.assertTrue(self.product_installed(product_code(old)))
-        self.msiexec("/i", MSI)
-        self.assertFalse(self.product_installed(product_code(old)))
-        self.assertTrue(self.product_installed(product_code(MSI)))
-        self.assertEqual(self.system_path(), f"{FOLDER}\\;{self.path_before}")
-        self.assertEqual(self.installed_files(), ZIP_FILES)
-        self.msiexec("/x", MSI)
-        self.assert_nothing_left()
+        # The release before, and the build before this one of its
+        # release, whose ProductVersion differs in its fourth field alone.
+        earlier = [None]
+        fields = product_property(MSI, "ProductVersion").split(".")
+        if len(fields) == 4:
+            earlier.append(".".join([*fields[:3], str(int(fields[3]) - 1)]))
+        for version in earlier:
+            with self.subTest(earlier=version):
+                old = self.earlier_installer(version)
+                self.assertNotEqual(product_code(old), product_code(MSI))
+                self.assertNotEqual(package_code(old), package_code(MSI))
+                self.msiexec("/i", old)
+                self.assertTrue(self.product_installed(product_code(old)))
+                self.msiexec("/i", MSI)
+                self.assertFalse(self.product_installed(product_code(old)))
+                self.assertTrue(self.product_installed(product_code(MSI)))
+                self.assertEqual(self.system_path(), f"{FOLDER}\\;{self.path_before}")
+                self.assertEqual(self.installed_files(), ZIP_FILES)
+                self.msiexec("/x", MSI)
+                self.assert_nothing_left()
+
+    def test_a_build_after_the_release_has_a_version_of_its_own(self):
+        version = product_property(MSI, "ProductVersion")
+        name = os.path.basename(MSI)[len("sundial-tools-"):-len(f"-{PLATFORM}.msi")]
+        release, _, build = name.partition("+git")
+        self.assertEqual(release, project_version())
+        self.assertEqual(version, f"{release}.0.{build.split('.')[0]}" if build else release)
 
     def test_add_remove_programs_has_no_change_button_and_names_the_folder(self):
         code = product_code(MSI)
