@@ -123,12 +123,9 @@ class WithoutDocs(RunCheck):
         self.assertFalse(os.path.lexists(os.path.join(root, GUIDE)))
 
     def test_rpm_excluding_the_docs_installs_the_page(self):
-        machine = subprocess.run(["rpm", "--eval", "%{_arch}"], check=True, capture_output=True,
-                                 text=True).stdout.strip()
-        [package] = glob.glob(os.path.join(PACKAGES, f"sundial-tools-*.{machine}.rpm"))
-        root = tempfile.mkdtemp(dir=WORK, prefix="rpm root ")
-        self.assertEqual(rpm(root, "--initdb").returncode, 0)
-        done = rpm(root, "-i", "--nodeps", "--excludedocs", package)
+        package = machine_rpm()
+        root = system_of(package, glibc_levels()[0])
+        done = rpm(root, "-i", "--excludedocs", package)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(os.path.isfile(os.path.join(root, PAGE)))
         self.assertFalse(os.path.lexists(os.path.join(root, GUIDE)))
@@ -208,7 +205,7 @@ class Versions(RunCheck):
         if version != release:
             commits = version.split("+git")[1].split(".")[0]
             self.assertRegex(version, rf"^{re.escape(release)}\+git{commits}\.[0-9a-f]{{7}}$")
-            [package] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*.x86_64.rpm"))
+            package = machine_rpm()
             self.assertEqual(rpm("/", "-qp", "--queryformat", "%{VERSION}-%{RELEASE}", package)
                              .stdout, f"{release}-1.{commits}.git{version.split('.')[-1]}")
 
@@ -233,17 +230,16 @@ class Versions(RunCheck):
         older_rpm_folder = tempfile.mkdtemp(dir=WORK, prefix="older rpm ")
         older = pack("rpm", older_deb(earlier_build_version(field(DEB, "Version"))),
                      older_rpm_folder, "x86_64")
-        [package] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*.x86_64.rpm"))
-        root = tempfile.mkdtemp(dir=WORK, prefix="rpm root ")
-        self.assertEqual(rpm(root, "--initdb").returncode, 0)
-        self.assertEqual(rpm(root, "-i", "--nodeps", older).returncode, 0)
+        package = machine_rpm()
+        root = system_of(package, glibc_levels()[0])
+        self.assertEqual(rpm(root, "-i", older).returncode, 0)
         program = os.path.join(root, "usr", "bin", "sunweek")
         self.assertTrue(file_bytes(program).endswith(b"an older build"))
-        done = rpm(root, "-U", "--nodeps", package)
+        done = rpm(root, "-U", package)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertFalse(file_bytes(program).endswith(b"an older build"))
         self.assertEqual(rpm(root, "-q", "sundial-tools").stdout.count("\n"), 1)
-        done = rpm(root, "-U", "--nodeps", older)
+        done = rpm(root, "-U", older)
         self.assertNotEqual(done.returncode, 0)
         self.assertIn("is already installed", done.stderr)
 
@@ -341,9 +337,74 @@ def rpm(root, *args):
                           capture_output=True, text=True)
 
 
+def glibc_levels():
+    """The oldest glibc the programs need, as README says it, and the
+    glibc of each RPM system it names as refusing them."""
+    with open(tree.path("README.md")) as f:
+        text = f.read()
+    [needed] = re.findall(r"programs need glibc (\d+\.\d+) or later", text)
+    refused = re.findall(r"(RHEL 8|Amazon Linux 2|openSUSE Leap 15) \((\d+\.\d+)\)", text)
+    return needed, dict(refused)
+
+
+def level(version):
+    return tuple(int(part) for part in version.split("."))
+
+
+def system_of(package, glibc):
+    """A scratch root whose RPM database holds what a system of that glibc
+    provides of the package's needs: all but the glibc symbol versions
+    after it (the C library, its loader and libgcc_s stand in for a whole
+    system)."""
+    needs = [line for line in rpm("/", "-qp", "--requires", package).stdout.split("\n")
+             if line and not line.startswith("rpmlib(")]
+    provided = [need for need in needs
+                if not (found := re.search(r"\(GLIBC_([\d.]+)\)", need))
+                or level(found.group(1)) <= level(glibc)]
+    folder = tempfile.mkdtemp(dir=WORK, prefix="system ")
+    spec = os.path.join(folder, "system.spec")
+    with open(spec, "w") as f:
+        f.write(f"Name: system-glibc\nVersion: {glibc}\nRelease: 1\nSummary: A system\n"
+                "License: MIT\nBuildArch: noarch\n"
+                + "".join(f"Provides: {need}\n" for need in provided)
+                + "%description\nWhat a system of this glibc provides.\n%files\n")
+    subprocess.run(["rpmbuild", "-bb", "--quiet", "--define", f"_topdir {folder}/top",
+                    "--define", f"_rpmdir {folder}", "--define", "_build_name_fmt system.rpm", spec],
+                   check=True, capture_output=True)
+    root = os.path.join(folder, "root")
+    os.makedirs(root)
+    for args in (["--initdb"], ["-i", os.path.join(folder, "system.rpm")]):
+        done = rpm(root, *args)
+        if done.returncode != 0:
+            raise AssertionError(f"rpm {args}: {done.stderr}")
+    return root
+
+
+def machine_rpm():
+    arch = subprocess.run(["rpm", "--eval", "%{_arch}"], check=True, capture_output=True,
+                          text=True).stdout.strip()
+    [package] = glob.glob(os.path.join(PACKAGES, f"sundial-tools-*.{arch}.rpm"))
+    return package
+
+
+class RpmSystems(RunCheck):
+    def test_each_rpm_installs_where_readme_says_and_not_before(self):
+        needed, refused = glibc_levels()
+        self.assertEqual(set(refused), {"RHEL 8", "Amazon Linux 2", "openSUSE Leap 15"})
+        for package in glob.glob(os.path.join(PACKAGES, "sundial-tools-*.rpm")):
+            with self.subTest(package=os.path.basename(package)):
+                done = rpm(system_of(package, needed), "-i", "--test", "--ignorearch", package)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                for system, glibc in refused.items():
+                    done = rpm(system_of(package, glibc), "-i", "--test", "--ignorearch", package)
+                    self.assertNotEqual(done.returncode, 0, system)
+                    self.assertRegex(done.stderr, rf"GLIBC_{re.escape(needed)}\)[^\n]* is needed by")
+
+
 class RpmPackages(RunCheck):
     """Each architecture's .rpm installed into a scratch root of its own
-    with rpm (its dependencies, the target's C library, are not there),
+    with rpm (beside a stand-in for the system it needs, the target's C
+    library),
     its tools run there (under qemu for the other architectures), checked
     with rpm -V and removed with rpm -e, which must leave nothing of it."""
 
@@ -357,17 +418,16 @@ class RpmPackages(RunCheck):
                 [package] = glob.glob(os.path.join(PACKAGES, f"sundial-tools-*.{architecture}.rpm"))
                 queried = rpm("/", "-qp", "--queryformat", "%{NAME} %{ARCH}", package)
                 self.assertEqual(queried.stdout, f"sundial-tools {architecture}", queried.stderr)
-                root = tempfile.mkdtemp(dir=WORK, prefix="rpm root ")
-                self.assertEqual(rpm(root, "--initdb").returncode, 0)
-                done = rpm(root, "-i", "--nodeps", "--ignorearch", package)
+                root = system_of(package, glibc_levels()[0])
+                done = rpm(root, "-i", "--ignorearch", package)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 owned = rpm(root, "-ql", "sundial-tools").stdout.split()
                 files = {path[1:] for path in owned if os.path.isfile(root + path)}
                 self.assertEqual(files, RPM_FILES)
                 check_tools(self, os.path.join(root, "usr", "bin"), target)
-                done = rpm(root, "-V", "--nodeps", "sundial-tools")
+                done = rpm(root, "-V", "sundial-tools")
                 self.assertEqual((done.returncode, done.stdout), (0, ""), done.stderr)
-                done = rpm(root, "-e", "--nodeps", "sundial-tools")
+                done = rpm(root, "-e", "sundial-tools")
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertEqual([path for path in owned if os.path.lexists(root + path)], [])
                 # Its own folders too, which rpm removes only when it owns them.
