@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "console.h"
 #include "identity.h"
+#include "ladder.h"
 #include "report.h"
 #include "start.h"
 #include "week.h"
@@ -17,16 +18,22 @@ constexpr int warningsExitCode = 1;
 constexpr int usageExitCode = toolkit::noAnswerExitCode;
 
 constexpr const char* usageFormat =
-    "\nUsage: %s [/L] [/P] range1 [range2 ...]\n"
+    "\nUsage: %s [/L] [/P] [/G:CMD|/G:DOS|/G:SH] range1 [range2 ...]\n"
     "Shows what sundial answers with this line at every minute of a week:\n"
     "each range in words, the week as a picture of answers, every interval,\n"
     "what a reader would miss, and the answer now with its next changes. /L\n"
     "lists the intervals alone, one a line: day, first and last minute,\n"
     "errorlevel and range, tab-separated. /P pauses at each full screen of a\n"
-    "console or terminal until a key is pressed. The line is read as sundial\n"
+    "console or terminal until a key is pressed. /G:CMD, /G:DOS and /G:SH\n"
+    "write a ladder for the line instead, for cmd, COMMAND.COM or sh: a\n"
+    "branch for each errorlevel it gives. The line is read as sundial\n"
     "reads it, switches included (/Q, /R, /H, ...), so it can be checked as\n"
     "it stands. Exit code: 0 without warnings, 1 with, 255 without ranges or\n"
     "a kind switch, or when the report cannot be written.\n\n";
+constexpr const char* noLadderFormat =
+    TOOL_NAME ": %s: a ladder needs a line whose answer a week shows (ranges, /T, /W, /H or /:)\n";
+constexpr const char* unknownShellFormat =
+    TOOL_NAME ": %s: a ladder is written for /G:CMD, /G:DOS or /G:SH\n";
 constexpr const char* unwrittenText =
     TOOL_NAME ": the report could not be written: standard output took no more\n";
 
@@ -36,9 +43,35 @@ bool given(int argc, char* const* argv, char ownSwitch) {
     return false;
 }
 
+// The /G switch given, if any (the last).
+const char* ladderWord(int argc, char* const* argv) {
+    const char* found = nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (sunweek::isOwnSwitch(argv[i]) && argv[i][1] == sunweek::ladderSwitch) found = argv[i];
+    return found;
+}
+
 // On standard error, so that a script's output holds reports alone.
 int usage(const char* name) {
     toolkit::errorPrintf(usageFormat, name);
+    return usageExitCode;
+}
+
+// The whole report: the week's parts when a week shows the answer.
+void printReport(bool shown, int warnings, toolkit::CommandLineCompleteness completeness) {
+    sunweek::printSummary(warnings, warnings > 0 ? warningsExitCode : 0);
+    if (shown) {
+        sunweek::printReadings();
+        sunweek::printPicture();
+        sunweek::printLegend();
+        sunweek::printIntervals();
+    }
+    sunweek::reviewLine(true, completeness);
+    if (shown) sunweek::printNow();
+}
+
+int refuseLadder(const char* format, const char* word) {
+    toolkit::errorPrintf(format, word);
     return usageExitCode;
 }
 
@@ -67,27 +100,27 @@ int main(int argc, char** argv) {
     if (!now.reading.read && now.reading.pretend != nullptr)
         return toolkit::reportUnreadableClock(TOOL_NAME, now.reading);
     const bool shown = sunweek::weekShows(line.kind);
+    const char* ladder = ladderWord(argc, argv);
+    const sunweek::Shell shell =
+        ladder != nullptr ? sunweek::shellOf(ladder) : sunweek::Shell::none;
+    if (ladder != nullptr && shell == sunweek::Shell::none)
+        return refuseLadder(unknownShellFormat, ladder);
+    if (ladder != nullptr && !shown) return refuseLadder(noLadderFormat, ladder);
     sunweek::readWeek(shown ? line : sunweek::Line{.argc = argc, .argv = argv}, start.zone, now);
-
     const toolkit::CommandLineCompleteness completeness = toolkit::commandLineCompleteness();
     const int warnings = sunweek::reviewLine(false, completeness);
     const int exitCode = warnings > 0 ? warningsExitCode : 0;
-    if (listOnly) {
+    if (ladder != nullptr) {
+        sunweek::printLadder(shell, line);
+    } else if (listOnly) {
         if (shown) sunweek::printList();
     } else {
-        sunweek::printSummary(warnings, exitCode);
-        if (shown) {
-            sunweek::printReadings();
-            sunweek::printPicture();
-            sunweek::printLegend();
-            sunweek::printIntervals();
-        }
-        sunweek::reviewLine(true, completeness);
-        if (shown) sunweek::printNow();
+        printReport(shown, warnings, completeness);
     }
     sunweek::flushReport();
-    // The list holds no warnings: a line that may be cut is said beside it.
-    if (listOnly && completeness.mayBeCut) {
+    // The list and the ladder hold no warnings: a line that may be cut is
+    // said beside them.
+    if ((listOnly || ladder != nullptr) && completeness.mayBeCut) {
         toolkit::errorPrintf("%s: ", TOOL_NAME);
         sunweek::printCutWarning(completeness);
     }

@@ -145,7 +145,8 @@ constexpr const char* nowUnreadableFormat = "\nNow: not shown: the clock cannot 
 constexpr const char* nowPastLastYear =
     "\nNow: sundial answers 255: the clock reads a date past " LAST_YEAR ".\n";
 constexpr const char* pastLastYearText =
-    "the clock reads a date past " LAST_YEAR ", where sundial's calendar ends: it\n"
+    "the clock reads a date past " LAST_YEAR
+    ", where sundial's calendar ends: it\n"
     "    answers 255 now, whatever the line; set the clock to " LAST_YEAR " or earlier\n";
 // 2099 is a common year; past its last minute sundial reads no date.
 constexpr int daysInLastYear = 365;
@@ -274,10 +275,14 @@ void sayRange(int range, int limit) {
 }
 
 // The answers that a condensed minute list gathers.
+// The minutes of a range, or with a level those of every range that
+// gives it (and of no range for 0).
 struct Wanted {
     int range = 0;
     bool illegal = false;
+    int level = -1;
     bool matches(const Answer& answer) const {
+        if (level >= 0) return !answer.illegal && answer.errorlevel == level;
         return answer.range == range && answer.illegal == illegal;
     }
 };
@@ -893,9 +898,14 @@ void sayAnswer(const Answer& answer) {
 }  // namespace
 
 bool isOwnSwitch(const char* word) {
-    return sundial::isSwitch(word) && (word[1] == listSwitch || word[1] == pauseSwitch) &&
-           word[2] == '\0';
+    if (!sundial::isSwitch(word)) return false;
+    if (word[1] == ladderSwitch && word[2] == ':') return true;
+    return (word[1] == listSwitch || word[1] == pauseSwitch) && word[2] == '\0';
 }
+
+bool weekGives(int level) { return report.levelPresent[level]; }
+
+void sayMinutesOf(int level) { sayMinutes({.level = level}); }
 
 LineKind kindOf(int argc, char* const* argv) {
     LineKind found{.kind = sundial::noKind};

@@ -17,10 +17,12 @@ struct LineKind {
     int kind = sundial::range;
     bool switches = false;
 };
-// Whether an upper-cased word is one of sunweek's own switches, /L and /P:
-// sundial would ignore it, and it is no part of the line under test.
+// Whether an upper-cased word is one of sunweek's own switches, /L, /P and
+// /G:shell: sundial would ignore it, and it is no part of the line under
+// test.
 constexpr char listSwitch = 'L';
 constexpr char pauseSwitch = 'P';
+constexpr char ladderSwitch = 'G';
 bool isOwnSwitch(const char* word);
 // The kind of a line whose arguments are already upper-cased: range mode
 // for ranges alone, else the last kind switch, as sundial takes it.
@@ -43,6 +45,11 @@ int markColour(char mark);
 // The words each warning is about, as each warning is given.
 using WordSink = void (*)(const char* text, int length);
 void setWordSink(WordSink sink);
+// For a ladder of the line's answers: whether sundial gives the
+// errorlevel (0 to 254) at some minute of the week, and the minutes it
+// gives it, day by day ("Mon-Fri 08:00-17:00, Sat all day").
+bool weekGives(int level);
+void sayMinutesOf(int level);
 // What sundial answers at a minute, in words, and what a quarter hour
 // holds.
 void printAnswerAt(int minute);

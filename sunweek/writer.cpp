@@ -10,7 +10,7 @@
 namespace sunweek {
 namespace {
 
-constexpr int continuationIndent = 4;
+constexpr const char* indent = "    ";
 constexpr const char* cutMark = "...";
 constexpr int cutMarkLength = 3;
 constexpr const char* hexDigits = "0123456789ABCDEF";
@@ -38,6 +38,8 @@ struct Screen {
     int filled = 0;
 };
 Screen screen;
+const char* continuation = indent;
+int continuationIndent = 4;
 
 // Hands the whole rows over, and keeps the row being written.
 void flushRows() {
@@ -87,7 +89,7 @@ void breakRow() {
     block.used = cut;
     while (block.used > block.rowStart && block.text[block.used - 1] == ' ') --block.used;
     endRow();
-    for (int i = 0; i < continuationIndent; ++i) block.text[block.used++] = ' ';
+    for (int i = 0; i < continuationIndent; ++i) block.text[block.used++] = continuation[i];
     for (int i = 0; i < kept; ++i) block.text[block.used++] = rest[i];
 }
 
@@ -216,6 +218,13 @@ void sayUnbroken(const char* format, ...) {
     va_end(args);
 }
 
+void sayOn(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    toolkit::formatText({.write = putUnbroken, .context = nullptr}, format, args);
+    va_end(args);
+}
+
 void sayText(const char* text, int length, int limit) {
     if (length == 0) {
         say("\"\"");
@@ -241,6 +250,11 @@ void pauseAtEachScreen(toolkit::ConsoleSize console) {
     if (console.rows <= promptRows) return;
     screen = {.rows = console.rows,
               .columns = console.columns > 0 ? console.columns : reportColumns};
+}
+
+void continueRowsWith(const char* prefix) {
+    continuation = prefix != nullptr ? prefix : indent;
+    continuationIndent = int(std::strlen(continuation));
 }
 
 void flushReport() {

@@ -16,6 +16,9 @@ constexpr int reportColumns = 79;
 // Formats whole lines that need no breaking (the list's) straight into the
 // report, the quicker.
 [[gnu::format(printf, 1, 2)]] void sayUnbroken(const char* format, ...);
+// Formats onto the row being written, unbroken however long it grows (a
+// script's line).
+[[gnu::format(printf, 1, 2)]] void sayOn(const char* format, ...);
 // A text of the line under test, length bytes of it: a byte that is no
 // printable ASCII as \xHH, a backslash as \\, an empty text as "". With a
 // limit, at most that many columns, a longer text cut and ended with "...".
@@ -25,6 +28,9 @@ void sayText(const char* text, int length, int limit);
 // that would scroll the screen's first row out of sight, until a key is
 // pressed, as DIR /P does; with no rows it never stops.
 void pauseAtEachScreen(toolkit::ConsoleSize console);
+// What a broken row is carried on with: four blanks, or the text given
+// (a script's comment mark, so that a comment stays one).
+void continueRowsWith(const char* prefix);
 // Hands what the report holds to standard output: before the program ends
 // and before the page reads the output.
 void flushReport();

@@ -59,6 +59,33 @@ WARNINGS = [
     (["TU:1000x-1100/4z"], '"X" is ignored\n    "Z" is ignored'),
 ]
 
+# Lines that sunweek writes ladders for (/G:CMD, /G:DOS, /G:SH), each run
+# under its shell at a moment of every interval of the week.
+LADDER_LINES = [
+    ["WK:0800-1700", "WN/2", "A:2200-2400/3", "A:0000-0600/3"],
+    ["/Q", "/R", "M#W#F:0900-1200/5", "SA:1000-1400/7"],
+    ["A/3"],  # no minute answers 0
+    ["/H"],
+]
+
+
+def ladder_moments(listing, per_level=None):
+    """A moment of each interval of a /L list, its first minute, in the week
+    from FIRST_SUNDAY, with the errorlevel the list gives it: ("YYYY-MM-DD
+    HH:MM", level); with per_level, of that many intervals of each level
+    at most, for the slower shells."""
+    days = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+    moments, taken = [], {}
+    for line in listing.decode("ascii").splitlines():
+        day, first, _, level = line.split("\t")[:4]
+        if per_level is not None and taken.get(level, 0) == per_level:
+            continue
+        taken[level] = taken.get(level, 0) + 1
+        date = f"{FIRST_SUNDAY[0]}-{FIRST_SUNDAY[1]}-{FIRST_SUNDAY[2] + days.index(day)}"
+        moments.append((f"{date} {first}", int(level)))
+    return moments
+
+
 # The week's first day: 2026-12-20 is a Sunday.
 FIRST_SUNDAY = (2026, 12, 20)
 

@@ -69,10 +69,10 @@ class LittleMemory(RunCheck):
         self.assertRefusalsNamed(result.screen(), {"SUNDIAL", "DSTFLAG", "CLOCKSHI"})
 
     def test_the_packed_sunweek_unpacks_or_refuses_and_leaves_dos_memory_as_it_was(self):
-        # SUNWEEK.COM ships packed: from 51 KB free down to 9 KB, it runs,
+        # SUNWEEK.COM ships packed: from 61 KB free down to 9 KB, it runs,
         # says that memory is too little (its unpacking or its own start
         # does), or is not loaded.
-        kbs = (580, 595, 600, 604, 608, 612, 614, 618, 622)
+        kbs = (570, 595, 600, 604, 608, 612, 614, 618, 622)
         lines = ["SCREEN 50"]
         for kb in kbs:
             lines += [f"LOADFIX -{kb} > NUL", f"MEM > M{kb}.TXT", f"sunweek /L A/4 > W{kb}.TXT",

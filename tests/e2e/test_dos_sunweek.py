@@ -4,7 +4,7 @@ are the POSIX program's, in CR LF."""
 import unittest
 
 import dos
-from cases import (PAUSE_PROMPT, TUESDAY_1015, pauses, report_before_now, view_of,
+from cases import (LADDER_LINES, PAUSE_PROMPT, TUESDAY_1015, ladder_moments, pauses, report_before_now, view_of,
                    week_list, week_report)
 from dos import CODE
 from runs import RunCheck
@@ -29,6 +29,28 @@ class Sunweek(RunCheck):
                 if b"\nNow" in report:
                     report = report_before_now(report)
                 self.assertEqual(report, week_report(index).replace(b"\n", b"\r\n"))
+
+class Ladders(RunCheck):
+    def test_each_branch_is_taken_when_sundial_answers_its_level(self):
+        """A ladder SUNWEEK writes for a line (/G:DOS), run by COMMAND.COM in
+        the same session at a moment of intervals of each of its levels."""
+        for line in LADDER_LINES:
+            with self.subTest(line=line):
+                words = " ".join(line)
+                listed = dos.run_session([f"SUNWEEK /L {words} > LIST.TXT"], TUESDAY_1015)
+                moments = ladder_moments(listed.files["LIST.TXT"], per_level=2)
+                lines = [f"SUNWEEK /G:DOS {words} > LADDER.BAT"]
+                screens = [moments[at:at + 40] for at in range(0, len(moments), 40)]
+                for number, screen in enumerate(screens):
+                    lines.append("SCREEN 50")
+                    for moment, _ in screen:
+                        lines += [f"SET SUNDIAL_NOW={moment}", "CALL LADDER.BAT"]
+                    lines.append(f"SCREEN S{number}.TXT")
+                session = dos.run_session(lines, TUESDAY_1015)
+                shown = [row for number in range(len(screens))
+                         for row in session.screen(f"S{number}.TXT") if row]
+                self.assertEqual(shown, [f"errorlevel {level}" for _, level in moments])
+
 
 class Pauses(RunCheck):
     def test_each_screen_waits_for_a_key(self):

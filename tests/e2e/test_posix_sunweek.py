@@ -8,15 +8,17 @@ import os
 import re
 import struct
 import subprocess
+import tempfile
 import termios
 import unittest
 
 import pyte
 
-from cases import (FIRST_SUNDAY, PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, VIEW, WARNINGS, pauses,
-                   report_before_now, view_of, week_list, week_report)
+from cases import (FIRST_SUNDAY, LADDER_LINES, PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, VIEW,
+                   WARNINGS, ladder_moments, pauses, report_before_now, view_of, week_list,
+                   week_report)
 from harness import (Pinned, UNREADABLE, UNREADABLE_REASON, build_target, check_script, environment,
-                     run)
+                     run, run_script)
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
 
@@ -284,7 +286,7 @@ class Warnings(RunCheck):
                 done = sunweek(args)
                 self.assertEqual(done.code, 255)
                 self.assertEqual(done.stdout, b"")
-                self.assertIn(b"Usage: sunweek [/L] [/P] range1 [range2 ...]", done.stderr)
+                self.assertIn(b"Usage: sunweek [/L] [/P] [/G:CMD|/G:DOS|/G:SH] range1 [range2 ...]", done.stderr)
 
 
 NEVER = ["SU:0000-0000/9"] * 256  # ranges that hold at one minute of the week
@@ -493,6 +495,48 @@ class Report(RunCheck):
         pinned = Pinned(calendar.timegm((2026, 12, 22, 20, 0, 0)))
         text = sunweek(["W:0500-0600"], fake=pinned, tz="JST-9").stdout
         self.assertIn(b"Now, Wed 05:00: sundial answers 1 (range 1)", text)
+
+
+class Ladders(RunCheck):
+    """A ladder written for a line (/G:SH) takes, at a moment of every
+    interval of the week, the branch of the errorlevel sundial gives then,
+    under sh and zsh, with and without set -e."""
+
+    def test_each_branch_is_taken_when_sundial_answers_its_level(self):
+        for line in LADDER_LINES:
+            with self.subTest(line=line):
+                written = sunweek(["/G:SH", *line])
+                listed = sunweek(["/L", *line])
+                # The list's exit code: 1 for a line with a warning (/H alone).
+                self.assertEqual((written.code, written.stderr), (listed.code, b""))
+                with tempfile.NamedTemporaryFile("wb", suffix=".sh", delete=False) as f:
+                    f.write(written.stdout)
+                moments = ladder_moments(listed.stdout)
+                levels = set()
+                for moment, level in moments:
+                    answer = run([SUNDIAL, *(line if "/Q" in line else ["/Q", "/R", *line])],
+                                 tz="EST5EDT", extra_env={"SUNDIAL_NOW": moment}).code
+                    self.assertEqual(answer, level, moment)
+                    levels.add(level)
+                    for shell, options in (("/bin/sh", []), ("/usr/bin/zsh", ["-e"])):
+                        done = run_script(f.name, shell=shell, options=options, tz="EST5EDT",
+                                          extra_env={"SUNDIAL_NOW": moment})
+                        self.assertEqual((done.returncode, done.stdout),
+                                         (0, f"errorlevel {level}\n".encode()), (moment, shell))
+                self.assertGreater(len(levels), 1 if line != ["A/3"] else 0)
+
+    def test_no_answer_and_no_program_take_their_own_branches(self):
+        written = sunweek(["/G:SH", "WK", "X"]).stdout
+        with tempfile.NamedTemporaryFile("wb", suffix=".sh", delete=False) as f:
+            f.write(written)
+        done = run_script(f.name, tz="EST5EDT", extra_env={"SUNDIAL_NOW": "2026-12-20 10:00"})
+        self.assertEqual(done.returncode, 1)
+        self.assertTrue(done.stderr.endswith(b"\nsundial could not answer\n"), done.stderr)
+        with tempfile.TemporaryDirectory() as nowhere:
+            done = run_script(f.name, path=nowhere)
+        self.assertEqual(done.returncode, 1)
+        self.assertTrue(done.stderr.endswith(b"\nsundial failed or was not found (127)\n"),
+                        done.stderr)
 
 
 if __name__ == "__main__":

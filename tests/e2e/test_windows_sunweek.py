@@ -6,7 +6,7 @@ import tempfile
 import unittest
 
 import wine
-from cases import (CMD_RANGES, PAUSE_PROMPT, range_texts, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
+from cases import (CMD_RANGES, LADDER_LINES, PAUSE_PROMPT, ladder_moments, range_texts, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
                    week_list, week_report)
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
@@ -18,6 +18,39 @@ class Example(RunCheck):
     def test_a_ci_job_checks_a_line(self):
         result = wine.run_batch("check-line.bat", TUESDAY_1015)
         self.assertEqual((result.code, result.stdout), (0, b"the line holds no surprise\r\n"))
+
+
+class Ladders(RunCheck):
+    def test_each_branch_is_taken_when_sundial_answers_its_level(self):
+        """A ladder written for a line (/G:CMD), run by cmd at a moment of
+        intervals of each of the line's levels."""
+        for line in LADDER_LINES:
+            with self.subTest(line=line):
+                words = " ".join(line)
+                written = wine.run(f"{SUNWEEK} /G:CMD {words}", terminal=False)
+                listed = wine.run(f"{SUNWEEK} /L {words}", terminal=False)
+                self.assertEqual((written.code, written.stderr), (listed.code, b""))
+                moments = ladder_moments(listed.stdout, per_level=2)
+                folder = tempfile.mkdtemp(dir=wine.SCRATCH)
+                with open(os.path.join(folder, "ladder.bat"), "wb") as f:
+                    f.write(written.stdout)
+                driver = os.path.join(folder, "moments.bat")
+                with open(driver, "w", newline="\r\n") as f:
+                    f.write("@echo off\n" + "".join(f'set "SUNDIAL_NOW={moment}"\ncall "%~dp0ladder.bat"\n'
+                                                     for moment, _ in moments))
+                done = wine.run_batch(driver, TUESDAY_1015)
+                self.assertEqual(done.stdout.decode(),
+                                 "".join(f"errorlevel {level}\r\n" for _, level in moments))
+
+    def test_a_missing_sundial_takes_the_9009_branch(self):
+        written = wine.run(f"{SUNWEEK} /G:CMD WK", terminal=False).stdout
+        folder = tempfile.mkdtemp(dir=wine.SCRATCH)
+        ladder = os.path.join(folder, "ladder.bat")
+        with open(ladder, "wb") as f:
+            f.write(written)
+        done = wine.run_batch(ladder, TUESDAY_1015, wine_path=wine.windows_path(folder))
+        self.assertEqual((done.code, done.stdout), (1, b""))
+        self.assertTrue(done.stderr.endswith(b"sundial not found\r\n"), done.stderr)
 
 
 class List(RunCheck):
