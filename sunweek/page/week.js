@@ -286,7 +286,11 @@ function moveFocus(event) {
   const order = dayOrder();
   let column = order.indexOf(Number(cell.dataset.day)) * 4 + Number(cell.dataset.quarter) % 4;
   let hour = Math.floor(Number(cell.dataset.quarter) / 4);
-  const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+  // As a grid's keys do: Home and End to the row's ends (with Ctrl, the
+  // grid's), PageUp and PageDown a quarter of the day up or down.
+  const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
+                  Home: [-27, event.ctrlKey ? -23 : 0], End: [27, event.ctrlKey ? 23 : 0],
+                  PageUp: [0, -6], PageDown: [0, 6] };
   const move = moves[event.key];
   if (!move) return;
   event.preventDefault();

@@ -333,6 +333,13 @@ class Features(unittest.TestCase):
         self.assertEqual(cell["readout"], "Tue 11:15: sundial answers 4 (range 1: A:0900-1200/4)")
         self.assertEqual(cell["title"], "Tue 11:15-11:29: errorlevel 4 (range 1: A:0900-1200/4)")
 
+    def test_home_end_page_up_and_page_down_move_in_the_grid(self):
+        # From Tue 11:15: the row's last cell (Sat 11:45) and first (Sun
+        # 11:00), six hours down and twice six up, then with Ctrl the
+        # grid's last and first cells.
+        self.assertEqual(shown()["gridKeys"], [["6", "47"], ["0", "44"], ["0", "68"], ["0", "44"],
+                                               ["0", "20"], ["6", "95"], ["0", "0"]])
+
     def test_monday_first(self):
         self.assertEqual(shown()["mondayFirst"], ["", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"])
         self.assertEqual(shown()["mondayFirstKept"], shown()["mondayFirst"])

@@ -274,6 +274,16 @@ async function run() {
       day: document.activeElement?.dataset.day, quarter: document.activeElement?.dataset.quarter,
       title: document.activeElement?.title,
       readout: document.getElementById("readout").textContent }));
+    // The grid's other keys, each from where the one before left the focus.
+    result.gridKeys = [];
+    for (const key of ["End", "Home", "PageDown", "PageUp", "PageUp", "Control+End", "Control+Home"]) {
+      const [modifier, name] = key.includes("+") ? key.split("+") : [null, key];
+      if (modifier) await page.keyboard.down(modifier);
+      await page.keyboard.press(name);
+      if (modifier) await page.keyboard.up(modifier);
+      result.gridKeys.push(await page.evaluate(() => [document.activeElement?.dataset.day,
+                                                      document.activeElement?.dataset.quarter]));
+    }
 
     // Monday first: the grid's first day column.
     await page.evaluate(() => {
