@@ -46,15 +46,31 @@ struct PageLine {
     std::uint32_t cells[cellCount] = {};
     std::uint32_t spans[2 * spanCapacity] = {};
     int spanCount = 0;
+    bool unclosedQuote = false;  // sh would give a syntax error
 };
 PageLine line;
 char programName[] = "sunweek";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// What ends the command outside quotes, so that the rest of the line is
+// no part of the call: sh's operators and redirections, cmd's &, | and
+// redirections, COMMAND.COM's redirections and pipe.
+bool endsCommand(Shell shell, char c) {
+    const char* operators = shell == posixShell ? ";&|<>()" : shell == cmdShell ? "&|<>" : "|<>";
+    for (const char* o = operators; *o != '\0'; ++o)
+        if (c == *o) return true;
+    return false;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // cmd takes a caret outside quotes away and keeps the character after it
 // as it stands, a quote too, which then begins no quoted text for cmd;
 // the quotes themselves are left for the C runtime.
+// For cmd and COMMAND.COM the line also ends at what ends the command, a
+// redirection's handle number (2>nul) with it; sh's own ends are found as
+// its words are read.
 void stageLine(Shell shell) {
     bool quoted = false;
     std::size_t written = 0;
@@ -62,7 +78,14 @@ void stageLine(Shell shell) {
     for (; line.typed[read] != '\0'; ++read) {
         const char c = line.typed[read];
         if (shell == cmdShell && c == '"') quoted = !quoted;
-        if (shell == cmdShell && !quoted && c == '^' && line.typed[read + 1] != '\0') ++read;
+        if (shell == cmdShell && !quoted && c == '^' && line.typed[read + 1] != '\0') {
+            ++read;
+        } else if (shell != posixShell && !quoted && endsCommand(shell, c)) {
+            const bool handle = written > 0 && isDigit(line.staged[written - 1]) &&
+                                (written == 1 || isBlank(line.staged[written - 2]));
+            if (handle && (c == '>' || c == '<')) --written;
+            break;
+        }
         line.staged[written] = line.typed[read];
         line.stagedOrigin[written++] = std::uint32_t(read);
     }
@@ -73,6 +96,7 @@ void stageLine(Shell shell) {
 struct Splitter {
     std::size_t read = 0;
     std::size_t written = 0;
+    bool ended = false;  // sh met what ends the command
 };
 
 void keep(Splitter& at, std::size_t from) {
@@ -85,6 +109,10 @@ void readShellWord(Splitter& at, Shell shell) {
     char quote = '\0';
     for (char c; (c = line.staged[at.read]) != '\0'; ++at.read) {
         if (quote == '\0' && isBlank(c)) break;
+        if (quote == '\0' && shell == posixShell && endsCommand(shell, c)) {
+            at.ended = true;
+            break;
+        }
         const char next = line.staged[at.read + 1];
         const bool escapes = shell == posixShell && next != '\0' && quote != '\'' && c == '\\';
         const bool quotes =
@@ -100,6 +128,7 @@ void readShellWord(Splitter& at, Shell shell) {
             keep(at, at.read);
         }
     }
+    if (quote != '\0') line.unclosedQuote = true;
 }
 
 // Backslashes before a quote, as the C runtime reads them: half of them
@@ -135,15 +164,36 @@ void readRuntimeWord(Splitter& at) {
     }
 }
 
-// One word from at.read, as the shell hands it; false at the line's end.
+// Whether sh takes the word read for no argument: nothing before the
+// operator that ended the command, or a redirection's handle number.
+bool noArgument(const Splitter& at, std::size_t first) {
+    if (!at.ended) return false;
+    if (at.written == first) return true;
+    const char end = line.staged[at.read];
+    if (end != '>' && end != '<') return false;
+    for (std::size_t i = first; i < at.written; ++i)
+        if (!isDigit(line.words[i])) return false;
+    return true;
+}
+
+// One word from at.read, as the shell hands it; false at the line's end
+// or at what ends the command (for sh, a comment too).
 bool nextWord(Splitter& at, Shell shell) {
+    if (at.ended) return false;
     while (isBlank(line.staged[at.read])) ++at.read;
     if (line.staged[at.read] == '\0') return false;
+    if (shell == posixShell && line.staged[at.read] == '#') return false;
+    const std::size_t first = at.written;
     line.arguments[line.count++] = line.words + at.written;
     if (shell == cmdShell)
         readRuntimeWord(at);
     else
         readShellWord(at, shell);
+    if (noArgument(at, first)) {
+        --line.count;
+        at.written = first;
+        return false;
+    }
     line.origin[at.written] = line.stagedOrigin[at.read];
     line.words[at.written++] = '\0';
     return true;
@@ -151,6 +201,7 @@ bool nextWord(Splitter& at, Shell shell) {
 
 void splitLine(Shell shell) {
     line.typed[lineCapacity] = '\0';
+    line.unclosedQuote = false;
     stageLine(shell);
     line.count = 0;
     line.arguments[line.count++] = programName;
@@ -197,6 +248,9 @@ void takeWord(const char* text, int length) {
 }  // namespace
 
 PAGE_EXPORT(lineText) char* lineText() { return line.typed; }
+// Whether the line read last holds a quote it never closes, which sh
+// takes for a syntax error.
+PAGE_EXPORT(unclosedQuote) int unclosedQuote() { return line.unclosedQuote ? 1 : 0; }
 PAGE_EXPORT(lineCapacity) std::size_t pageLineCapacity() { return lineCapacity; }
 
 // Reads the line written into lineText as the shell given hands it to

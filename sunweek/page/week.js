@@ -247,6 +247,11 @@ function draw() {
     return;
   }
   rangeCount = module.readLine(Number(page.shell.value), browserNow());
+  if (module.unclosedQuote()) {
+    rangeCount = 0;
+    clearWeek("A quote is not closed: sh gives a syntax error and runs nothing.");
+    return;
+  }
   if (rangeCount === 0) {
     clearWeek("No ranges: sundial /R answers 0 all week, and sunweek shows its usage (255).");
     return;

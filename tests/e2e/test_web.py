@@ -43,6 +43,23 @@ UNQUOTED = "/Q /R M#W#F:0900-1200/5 WK:0800-1700/3"
 # '...' nothing, and COMMAND.COM takes a backslash as itself.
 BACKSLASHES = [('"X\\-Y"', 0, ["X\\-Y"]), ("'X\\Y'", 0, ["X\\Y"]), ('"X\\"Y"', 0, ['X"Y']),
                ("X\\Y", 2, ["X\\Y"])]
+# Lines whose command ends before their end, as each shell ends it (0: sh,
+# 1: cmd, 2: COMMAND.COM), and the ranges they give.
+ENDS = [("/Q /R WK:0800-1700 # office hours", 0, ["WK:0800-1700"]),
+        ("/Q /R WK:0800-1700 || level=$?", 0, ["WK:0800-1700"]),
+        ("WK:0800-1700 WN/2;echo done", 0, ["WK:0800-1700", "WN/2"]),
+        ("WK:0800-1700 2>/dev/null", 0, ["WK:0800-1700"]),
+        ("WK:0800-1700 | cat", 0, ["WK:0800-1700"]),
+        ("WK:0800-1700 &", 0, ["WK:0800-1700"]),
+        # Within a word or quotes, none of them ends it.
+        ("WK#M:0800-1700 'A;B' \"|\"", 0, ["WK#M:0800-1700", "A;B", "|"]),
+        ("WK:0800-1700 & echo done", 1, ["WK:0800-1700"]),
+        ("WK:0800-1700 2>nul", 1, ["WK:0800-1700"]),
+        ("WK:0800-1700 > out.txt", 1, ["WK:0800-1700"]),
+        ("\"WK:0800-1700 & A\" WN ^| X", 1, ["WK:0800-1700 & A", "WN", "|", "X"]),
+        ("WK:0800-1700 > OUT.TXT", 2, ["WK:0800-1700"]),
+        ("WK:0800-1700 | MORE", 2, ["WK:0800-1700"])]
+UNCLOSED = "/Q /R WK:0800-1700 'A"
 WIDE = "A:0000-1200/255 WK/100 A/0"
 # Times typed into the readout, with what it says: a time of day, or how
 # to give one.
@@ -98,7 +115,9 @@ def drive():
             "typed": KEYBOARD["line"],
             "shells": [{"line": line, "shell": shell} for line, shell in QUOTED]
                       + [{"line": line, "shell": 1} for line, _ in CMD_RANGES]
-                      + [{"line": line, "shell": shell} for line, shell, _ in BACKSLASHES],
+                      + [{"line": line, "shell": shell} for line, shell, _ in BACKSLASHES]
+                      + [{"line": line, "shell": shell} for line, shell, _ in ENDS]
+                      + [{"line": UNCLOSED, "shell": 0}],
             "kept": {"line": QUOTED[1][0], "shell": 1},
             "wide": WIDE,
             "keyboard": KEYBOARD, "cellLine": "A:0900-1200/4",
@@ -277,9 +296,23 @@ class Features(unittest.TestCase):
 
     def test_a_backslash_is_what_each_shell_makes_of_it(self):
         first = len(QUOTED) + len(CMD_RANGES)
-        for (line, shell, ranges), page in zip(BACKSLASHES, shown()["shells"][first:], strict=True):
+        pages = shown()["shells"][first:first + len(BACKSLASHES)]
+        for (line, shell, ranges), page in zip(BACKSLASHES, pages, strict=True):
             with self.subTest(line=line, shell=shell):
                 self.assertEqual(range_texts(page["readings"]), ranges)
+
+    def test_the_command_ends_where_each_shell_ends_it(self):
+        first = len(QUOTED) + len(CMD_RANGES) + len(BACKSLASHES)
+        for (line, shell, ranges), page in zip(ENDS, shown()["shells"][first:first + len(ENDS)],
+                                               strict=True):
+            with self.subTest(line=line, shell=shell):
+                self.assertEqual(range_texts(page["readings"]), ranges)
+
+    def test_an_unclosed_quote_is_said_and_shows_no_week(self):
+        page = shown()["shells"][-1]
+        self.assertEqual(page["status"],
+                         "A quote is not closed: sh gives a syntax error and runs nothing.")
+        self.assertEqual(page["intervals"], "")
 
     def test_each_shell_hands_the_line_as_it_quotes_it(self):
         unquoted = [row for row in ROWS if " ".join(row[1]["line"]) == UNQUOTED]
