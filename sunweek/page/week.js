@@ -374,6 +374,9 @@ async function start() {
   page.week.addEventListener("pointerover", describeCell);
   page.copy.addEventListener("click", copyList);
   page.download.addEventListener("click", downloadList);
+  // A changed address (another link followed in the open page, Back) is
+  // the line to show; the page's own keeping of it fires no event.
+  window.addEventListener("hashchange", () => { readAddress(); buildGrid(); draw(); });
   draw();
   document.body.dataset.ready = "";
 }

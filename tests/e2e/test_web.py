@@ -325,6 +325,13 @@ class Features(unittest.TestCase):
         self.assertEqual(command_com["marked"], ['"M'])
         self.assertEqual(unquoted, [])
 
+    def test_a_changed_address_is_followed(self):
+        followed = shown()["followed"]
+        self.assertEqual((followed["field"], followed["shell"], followed["first"]),
+                         ("SA/6", "2", "Mon"))
+        self.assertEqual(followed["status"], "sunweek: 1 range, 0 warnings; exit code 0")
+        self.assertIn("Sat\t00:00\t23:59\t6\t1\n", followed["intervals"])
+
     def test_the_address_keeps_the_line(self):
         kept = shown()["kept"]
         self.assertIn("line=", kept["before"]["address"])

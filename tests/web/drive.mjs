@@ -243,6 +243,21 @@ async function run() {
     result.kept = { before, after: await page.evaluate(shown),
                     field: await page.evaluate(() => document.getElementById("ranges").value) };
 
+    // A changed address in the open page: the line, the shell and the
+    // week follow it.
+    const follow = (hash) => new Promise((resolve) => {
+      window.addEventListener("hashchange", () => setTimeout(resolve, 50), { once: true });
+      location.hash = hash;
+    });
+    const previous = await page.evaluate(() => location.hash);
+    await page.evaluate(follow, "#line=SA%2F6&shell=2&monday=1");
+    result.followed = { ...await page.evaluate(shown),
+                        field: await page.evaluate(() => document.getElementById("ranges").value),
+                        shell: await page.evaluate(() => document.getElementById("shell").value),
+                        first: await page.evaluate(() =>
+                          document.querySelector("#week thead th:nth-child(2)").textContent) };
+    await page.evaluate(follow, previous);
+
     result.handedOver = await page.evaluate(handedOver);
     result.contrast = await page.evaluate(contrasts);
     await page.evaluate(paste, [plan.wide, 0]);
