@@ -255,13 +255,16 @@ PAGE_EXPORT(lineCapacity) std::size_t pageLineCapacity() { return lineCapacity; 
 
 // Reads the line written into lineText as the shell given hands it to
 // sundial, with now the browser's wall clock as seconds in a zone of no
-// offset; the number of its ranges, 0 when it holds none.
+// offset; the number of its ranges, or -1 when it holds none and no kind
+// switch alone either (sunweek's usage): a kind switch alone (/H) is a
+// line that sundial answers.
 PAGE_EXPORT(readLine) int readLine(int shell, std::int32_t now) {
     splitLine(Shell(shell));
     sundial::scanArguments(line.count, line.arguments);
     const sunweek::Line read = weekLine();
     const int ranges = sunweek::rangeCount(read);
-    if (ranges == 0) return 0;
+    const bool kindAlone = read.kind != sundial::range && read.kind != sundial::noKind;
+    if (ranges == 0 && !kindAlone) return -1;
     const bool shown = sunweek::weekShows(read.kind);
     sunweek::readWeekAt(shown ? read : sunweek::Line{.argc = read.argc, .argv = read.argv},
                         toolkit::CalendarSeconds(now));

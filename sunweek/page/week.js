@@ -20,11 +20,17 @@ const page = {
   intervals: document.getElementById("intervals"),
   copy: document.getElementById("copy"),
   download: document.getElementById("download"),
+  examples: document.getElementById("examples"),
+  copyLink: document.getElementById("copy-link"),
+  copyCommand: document.getElementById("copy-command"),
 };
+
+// The program's name as each shell's call writes it: sh, cmd, COMMAND.COM.
+const programNames = ["sundial", "sundial", "SUNDIAL"];
 const dayNames = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 const cells = [];  // by day, then quarter hour
 let module = null;
-let rangeCount = 0;
+let rangeCount = -1;  // the line's ranges; -1 while no week shows
 let focused = { day: 2, quarter: 40 };
 let listText = "";  // the intervals as the module wrote them, for copy and download
 const decoder = new TextDecoder();
@@ -186,7 +192,7 @@ function minuteOfReadout() {
 }
 
 function drawReadout() {
-  if (rangeCount <= 0 || !module.weekShown()) {
+  if (rangeCount < 0 || !module.weekShown()) {
     page.readout.textContent = "";
     return;
   }
@@ -230,29 +236,31 @@ function handLine() {
 // After the redraw, not in it: the browser's history costs more than the
 // week's whole reading.
 let addressTimer = 0;
+function keepAddressNow() {
+  const state = new URLSearchParams({ line: page.ranges.value, shell: page.shell.value });
+  if (page.mondayFirst.checked) state.set("monday", "1");
+  history.replaceState(null, "", `#${state}`);
+}
+
 function keepInAddress() {
   clearTimeout(addressTimer);
-  addressTimer = setTimeout(() => {
-    const state = new URLSearchParams({ line: page.ranges.value, shell: page.shell.value });
-    if (page.mondayFirst.checked) state.set("monday", "1");
-    history.replaceState(null, "", `#${state}`);
-  }, 0);
+  addressTimer = setTimeout(keepAddressNow, 0);
 }
 
 function draw() {
   keepInAddress();
   if (!handLine()) {
-    rangeCount = 0;
+    rangeCount = -1;
     clearWeek(`The line is longer than the page reads (${module.lineCapacity()} bytes).`);
     return;
   }
   rangeCount = module.readLine(Number(page.shell.value), browserNow());
   if (module.unclosedQuote()) {
-    rangeCount = 0;
+    rangeCount = -1;
     clearWeek("A quote is not closed: sh gives a syntax error and runs nothing.");
     return;
   }
-  if (rangeCount === 0) {
+  if (rangeCount < 0) {
     clearWeek("No ranges: sundial /R answers 0 all week, and sunweek shows its usage (255).");
     return;
   }
@@ -308,7 +316,7 @@ function moveFocus(event) {
 // focused rather than for all 672 at each keystroke.
 function describeCell(event) {
   const cell = event.target.closest("td");
-  if (!cell || rangeCount <= 0) return;
+  if (!cell || rangeCount < 0) return;
   cell.title = written(module.writeQuarter, Number(cell.dataset.day),
                        Number(cell.dataset.quarter)).trim();
   if (event.type === "focusin") {
@@ -319,8 +327,28 @@ function describeCell(event) {
   }
 }
 
-function copyList() {
-  const text = listText;
+function copyList() { copyText(listText); }
+
+// The call as typed at the chosen shell's prompt or in its script: the
+// line is already quoted as that shell gives it.
+function copyCommand() {
+  copyText(`${programNames[Number(page.shell.value)]} ${page.ranges.value}`);
+}
+
+function copyLink() {
+  clearTimeout(addressTimer);
+  keepAddressNow();
+  copyText(location.href);
+}
+
+function chooseExample() {
+  if (!page.examples.value) return;
+  page.ranges.value = page.examples.value;
+  page.examples.value = "";
+  draw();
+}
+
+function copyText(text) {
   if (navigator.clipboard?.writeText) {
     navigator.clipboard.writeText(text).catch(() => copyBySelection(text));
   } else {
@@ -374,6 +402,9 @@ async function start() {
   page.week.addEventListener("pointerover", describeCell);
   page.copy.addEventListener("click", copyList);
   page.download.addEventListener("click", downloadList);
+  page.examples.addEventListener("change", chooseExample);
+  page.copyLink.addEventListener("click", copyLink);
+  page.copyCommand.addEventListener("click", copyCommand);
   // A changed address (another link followed in the open page, Back) is
   // the line to show; the page's own keeping of it fires no event.
   window.addEventListener("hashchange", () => { readAddress(); buildGrid(); draw(); });

@@ -60,6 +60,10 @@ ENDS = [("/Q /R WK:0800-1700 # office hours", 0, ["WK:0800-1700"]),
         ("WK:0800-1700 > OUT.TXT", 2, ["WK:0800-1700"]),
         ("WK:0800-1700 | MORE", 2, ["WK:0800-1700"])]
 UNCLOSED = "/Q /R WK:0800-1700 'A"
+# Lines as each shell quotes them, and the command the page copies.
+CALLS = [("/Q /R 'M#W#F:0900-1200/5'", 0, "sundial /Q /R 'M#W#F:0900-1200/5'"),
+         ('/Q /R "WK:0800-1700" ^& X', 1, 'sundial /Q /R "WK:0800-1700" ^& X'),
+         ("/Q /R WK:0800-1700", 2, "SUNDIAL /Q /R WK:0800-1700")]
 WIDE = "A:0000-1200/255 WK/100 A/0"
 # Times typed into the readout, with what it says: a time of day, or how
 # to give one.
@@ -121,6 +125,7 @@ def drive():
             "kept": {"line": QUOTED[1][0], "shell": 1},
             "wide": WIDE,
             "keyboard": KEYBOARD, "cellLine": "A:0900-1200/4",
+            "calls": [[line, shell] for line, shell, _ in CALLS],
             "now": TUESDAY_1015.replace(" ", "T")}
     with tempfile.TemporaryDirectory() as scratch:
         # A page saved where a path holds blanks.
@@ -325,6 +330,29 @@ class Features(unittest.TestCase):
         self.assertEqual(command_com["marked"], ['"M'])
         self.assertEqual(unquoted, [])
 
+    def test_each_example_line_is_offered_and_shown(self):
+        found = shown()["examples"]
+        self.assertGreaterEqual(len(found), 4)
+        for example in found:
+            with self.subTest(example=example["label"]):
+                self.assertTrue(example["status"].startswith("sunweek: "), example["status"])
+                self.assertEqual(example["left"], "")  # the choice is ready for the next
+        # The page's opening line shows a warning, and the hour's that
+        # sundial answers the hour; the others hold none.
+        warned = [example["field"] for example in found if " 0 warnings" not in example["status"]]
+        self.assertEqual(warned, [found[0]["field"], "/Q /H"])
+        # A kind switch alone is a week that sundial answers.
+        [hour] = [example for example in found if example["field"] == "/Q /H"]
+        self.assertEqual(hour["status"], "sunweek: 0 ranges, 1 warning; exit code 1")
+
+    def test_the_link_and_the_command_are_copied(self):
+        for (line, shell, command), copied in zip(CALLS, shown()["copiedCalls"], strict=True):
+            with self.subTest(line=line, shell=shell):
+                self.assertEqual(copied["command"], command)
+                self.assertEqual(copied["link"], copied["address"])
+                self.assertIn(f"shell={shell}", copied["link"])
+                self.assertIn("line=", copied["link"])
+
     def test_a_changed_address_is_followed(self):
         followed = shown()["followed"]
         self.assertEqual((followed["field"], followed["shell"], followed["first"]),
@@ -398,7 +426,8 @@ class Page(unittest.TestCase):
 
     def test_the_keyboard_alone_reaches_and_sets_every_field(self):
         keyboard = shown()["keyboard"]
-        self.assertEqual(keyboard["visits"], ["ranges", "shell", "monday-first", "TD", "day", "time"])
+        self.assertEqual(keyboard["visits"], ["ranges", "shell", "monday-first", "examples",
+                                              "copy-link", "copy-command", "TD", "day", "time"])
         self.assertEqual(keyboard["shown"]["readout"],
                          "Wed 09:30: sundial answers 4 (range 1: A:0900-1000/4)")
         day = "\t00:00\t08:59\t0\t0\n{0}\t09:00\t10:00\t4\t1\n{0}\t10:01\t23:59\t0\t0\n"

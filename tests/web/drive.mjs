@@ -140,6 +140,42 @@ async function handedOver() {
   return { copied, downloaded: blob ? await blob.text() : null };
 }
 
+// Each example line chosen in turn: the line it puts in the field and the
+// summary it gives.
+function examples() {
+  const choice = document.getElementById("examples");
+  return [...choice.options].filter((option) => option.value).map((option) => {
+    choice.value = option.value;
+    choice.dispatchEvent(new Event("change"));
+    return { label: option.textContent, field: document.getElementById("ranges").value,
+             status: document.getElementById("status").textContent, left: choice.value };
+  });
+}
+
+// What the link and the command buttons copy, for a line quoted as each
+// shell gives it.
+async function copiedCalls(lines) {
+  let copied = null;
+  Object.defineProperty(navigator, "clipboard", { configurable: true,
+    value: { writeText: async (text) => { copied = text; } } });
+  const field = document.getElementById("ranges");
+  const shell = document.getElementById("shell");
+  const found = [];
+  for (const [line, quoting] of lines) {
+    field.value = line;
+    field.dispatchEvent(new Event("input"));
+    shell.value = String(quoting);
+    shell.dispatchEvent(new Event("change"));
+    document.getElementById("copy-command").click();
+    await new Promise((done) => setTimeout(done, 10));
+    const command = copied;
+    document.getElementById("copy-link").click();
+    await new Promise((done) => setTimeout(done, 10));
+    found.push({ command, link: copied, address: location.href });
+  }
+  return found;
+}
+
 // The readout at each moment [day, "HH:MM"], set as a change of the fields.
 function readouts(moments) {
   const day = document.getElementById("day");
@@ -258,6 +294,11 @@ async function run() {
                           document.querySelector("#week thead th:nth-child(2)").textContent) };
     await page.evaluate(follow, previous);
 
+    const shownLine = await page.evaluate(() => [document.getElementById("ranges").value,
+                                                 Number(document.getElementById("shell").value)]);
+    result.examples = await page.evaluate(examples);
+    result.copiedCalls = await page.evaluate(copiedCalls, plan.calls);
+    await page.evaluate(paste, shownLine);
     result.handedOver = await page.evaluate(handedOver);
     result.contrast = await page.evaluate(contrasts);
     await page.evaluate(paste, [plan.wide, 0]);
@@ -330,10 +371,7 @@ async function run() {
     };
     await visit();
     await selectAllAndType(page, keys.line);
-    await visit();
-    await visit();
-    await visit();
-    await visit();
+    for (let field = 0; field < 7; ++field) await visit();
     await page.keyboard.type(keys.day);
     await visit();
     await selectAllAndType(page, keys.time);
