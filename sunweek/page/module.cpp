@@ -51,6 +51,12 @@ struct PageLine {
 PageLine line;
 char programName[] = "sunweek";
 
+// The readout's zone, as TZ gives it.
+struct Moment {
+    char zone[64] = {};
+};
+Moment moment;
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // What ends the command outside quotes, so that the rest of the line is
@@ -336,6 +342,26 @@ PAGE_EXPORT(writeNow) void writeNow() {
     toolkit::web::clearOutput();
     if (sunweek::weekShows(weekLine().kind)) sunweek::printNow();
 }
+// The minute of the week that sundial reads for a local date and time, as
+// SUNDIAL_NOW gives them: through the tools' zone of zoneText (TZ; empty
+// for none) and back, as the wall clock's reading goes, so that the hour
+// the tools' April change skips reads as the one before. -1 for no date
+// of the calendar or no time of day.
+PAGE_EXPORT(zoneText) char* zoneText() { return moment.zone; }
+PAGE_EXPORT(momentMinute) int momentMinute(int year, int month, int day, int hour, int minute) {
+    const toolkit::ClockDate date{
+        .year = std::int16_t(year), .day = std::int8_t(day), .month = std::int8_t(month)};
+    if (!toolkit::isCalendarDate(date) || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return -1;
+    moment.zone[sizeof moment.zone - 1] = '\0';
+    const toolkit::ZoneSettings zone =
+        toolkit::zoneFromText(moment.zone[0] != '\0' ? moment.zone : nullptr);
+    const toolkit::ClockTime time{.minutes = std::uint8_t(minute), .hours = std::uint8_t(hour)};
+    const toolkit::TimeFields read =
+        toolkit::breakDownLocal(toolkit::clockToCalendarSeconds(date, time, zone), zone);
+    return read.weekday * sunweek::minutesPerDay + read.hours * 60 + read.minutes;
+}
+
 PAGE_EXPORT(writeAnswerAt) void writeAnswerAt(int minute) {
     toolkit::web::clearOutput();
     sunweek::printAnswerAt(minute);

@@ -21,6 +21,8 @@ const page = {
   copy: document.getElementById("copy"),
   download: document.getElementById("download"),
   examples: document.getElementById("examples"),
+  date: document.getElementById("date"),
+  zone: document.getElementById("zone"),
   copyLink: document.getElementById("copy-link"),
   copyCommand: document.getElementById("copy-command"),
 };
@@ -185,10 +187,31 @@ function drawMarked() {
   page.marked.replaceChildren(...parts);
 }
 
-function minuteOfReadout() {
+function timeOfReadout() {
   const match = /^\s*([01]?\d|2[0-3]):([0-5]\d)\s*$/.exec(page.time.value);
-  if (match === null) return -1;
-  return Number(page.day.value) * 1440 + Number(match[1]) * 60 + Number(match[2]);
+  return match === null ? null : [Number(match[1]), Number(match[2])];
+}
+
+// The zone's text into the module, NUL-ended, cut at what it holds.
+function handZone() {
+  const bytes = new TextEncoder().encode(page.zone.value.trim()).subarray(0, 63);
+  const room = new Uint8Array(module.memory.buffer, module.zoneText(), 64);
+  room.set(bytes);
+  room[bytes.length] = 0;
+}
+
+// With a date, the minute sundial reads then (the tools' zone and back, as
+// with SUNDIAL_NOW), said when it is another than the one typed.
+function dateReadout(time) {
+  const match = /^\s*(\d{4})-(\d{2})-(\d{2})\s*$/.exec(page.date.value);
+  if (match === null) return "The date is YYYY-MM-DD, from 1980 to 2099.";
+  handZone();
+  const minute = module.momentMinute(Number(match[1]), Number(match[2]), Number(match[3]), ...time);
+  if (minute < 0) return "The date is YYYY-MM-DD, from 1980 to 2099.";
+  const typed = `${match[1]}-${match[2]}-${match[3]} ${two(time[0])}:${two(time[1])}`;
+  const zone = page.zone.value.trim() ? ` (TZ=${page.zone.value.trim()})` : "";
+  const moved = minute % 1440 !== time[0] * 60 + time[1] ? "read as " : "";
+  return `${typed}${zone}: ${moved}${written(module.writeAnswerAt, minute).trim()}`;
 }
 
 function drawReadout() {
@@ -196,9 +219,15 @@ function drawReadout() {
     page.readout.textContent = "";
     return;
   }
-  const minute = minuteOfReadout();
-  page.readout.textContent = minute < 0 ? "The time is HH:MM, from 00:00 to 23:59."
-                                        : written(module.writeAnswerAt, minute).trim();
+  const time = timeOfReadout();
+  if (time === null) {
+    page.readout.textContent = "The time is HH:MM, from 00:00 to 23:59.";
+  } else if (page.date.value.trim()) {
+    page.readout.textContent = dateReadout(time);
+  } else {
+    page.readout.textContent =
+      written(module.writeAnswerAt, Number(page.day.value) * 1440 + time[0] * 60 + time[1]).trim();
+  }
 }
 
 function clearWeek(status) {
@@ -397,6 +426,8 @@ async function start() {
   page.day.addEventListener("input", drawReadout);
   page.day.addEventListener("change", drawReadout);
   page.time.addEventListener("input", drawReadout);
+  page.date.addEventListener("input", drawReadout);
+  page.zone.addEventListener("input", drawReadout);
   page.week.addEventListener("keydown", moveFocus);
   page.week.addEventListener("focusin", describeCell);
   page.week.addEventListener("pointerover", describeCell);

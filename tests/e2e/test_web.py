@@ -60,6 +60,19 @@ ENDS = [("/Q /R WK:0800-1700 # office hours", 0, ["WK:0800-1700"]),
         ("WK:0800-1700 > OUT.TXT", 2, ["WK:0800-1700"]),
         ("WK:0800-1700 | MORE", 2, ["WK:0800-1700"])]
 UNCLOSED = "/Q /R WK:0800-1700 'A"
+# Dates, times and TZ typed into the readout, with what it says: the tools'
+# April change Sunday reads 02:30 as 01:30 in a zone with daylight time.
+DATED_LINE = "SU:0100-0159/1 SU:0200-0259/2"
+DATE_HOW = "The date is YYYY-MM-DD, from 1980 to 2099."
+DATED = [(("2027-04-04", "02:30", ""),
+          "2027-04-04 02:30: read as Sun 01:30: sundial answers 1 (range 1: SU:0100-0159/1)"),
+         (("2027-04-04", "02:30", "GMT0"),
+          "2027-04-04 02:30 (TZ=GMT0): Sun 02:30: sundial answers 2 (range 2: SU:0200-0259/2)"),
+         (("2027-04-11", "02:30", "EST5EDT"),
+          "2027-04-11 02:30 (TZ=EST5EDT): Sun 02:30: sundial answers 2 (range 2: SU:0200-0259/2)"),
+         (("2027-04-05", "02:30", ""), "2027-04-05 02:30: Mon 02:30: sundial answers 0 (no range holds)"),
+         (("2027-02-30", "02:30", ""), DATE_HOW), (("2100-01-01", "02:30", ""), DATE_HOW),
+         (("4 April", "02:30", ""), DATE_HOW)]
 # Lines as each shell quotes them, and the command the page copies.
 CALLS = [("/Q /R 'M#W#F:0900-1200/5'", 0, "sundial /Q /R 'M#W#F:0900-1200/5'"),
          ('/Q /R "WK:0800-1700" ^& X', 1, 'sundial /Q /R "WK:0800-1700" ^& X'),
@@ -126,6 +139,7 @@ def drive():
             "wide": WIDE,
             "keyboard": KEYBOARD, "cellLine": "A:0900-1200/4",
             "calls": [[line, shell] for line, shell, _ in CALLS],
+            "dated": {"line": DATED_LINE, "moments": [list(moment) for moment, _ in DATED]},
             "now": TUESDAY_1015.replace(" ", "T")}
     with tempfile.TemporaryDirectory() as scratch:
         # A page saved where a path holds blanks.
@@ -352,6 +366,11 @@ class Features(unittest.TestCase):
                 self.assertEqual(copied["link"], copied["address"])
                 self.assertIn(f"shell={shell}", copied["link"])
                 self.assertIn("line=", copied["link"])
+
+    def test_a_date_and_a_zone_are_read_as_sundial_reads_them(self):
+        for (moment, said), read in zip(DATED, shown()["dated"], strict=True):
+            with self.subTest(moment=moment):
+                self.assertEqual(read, said)
 
     def test_a_changed_address_is_followed(self):
         followed = shown()["followed"]

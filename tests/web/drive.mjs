@@ -176,6 +176,22 @@ async function copiedCalls(lines) {
   return found;
 }
 
+// The readout at each [date, "HH:MM", TZ], typed into the fields; the
+// date left empty again after.
+function dateReadouts(moments) {
+  const field = (id) => document.getElementById(id);
+  const read = moments.map(([date, time, zone]) => {
+    for (const [id, value] of [["date", date], ["zone", zone], ["time", time]]) {
+      field(id).value = value;
+      field(id).dispatchEvent(new Event("input"));
+    }
+    return field("readout").textContent;
+  });
+  field("date").value = "";
+  field("date").dispatchEvent(new Event("input"));
+  return read;
+}
+
 // The readout at each moment [day, "HH:MM"], set as a change of the fields.
 function readouts(moments) {
   const day = document.getElementById("day");
@@ -298,6 +314,8 @@ async function run() {
                                                  Number(document.getElementById("shell").value)]);
     result.examples = await page.evaluate(examples);
     result.copiedCalls = await page.evaluate(copiedCalls, plan.calls);
+    await page.evaluate(paste, [plan.dated.line, 0]);
+    result.dated = await page.evaluate(dateReadouts, plan.dated.moments);
     await page.evaluate(paste, shownLine);
     result.handedOver = await page.evaluate(handedOver);
     result.contrast = await page.evaluate(contrasts);
