@@ -25,6 +25,7 @@ const page = {
   zone: document.getElementById("zone"),
   copyLink: document.getElementById("copy-link"),
   copyCommand: document.getElementById("copy-command"),
+  printedLine: document.getElementById("printed-line"),
 };
 
 // The program's name as each shell's call writes it: sh, cmd, COMMAND.COM.
@@ -278,6 +279,8 @@ function keepInAddress() {
 
 function draw() {
   keepInAddress();
+  const quoting = page.shell.options[page.shell.selectedIndex].textContent;
+  page.printedLine.textContent = `The line: ${page.ranges.value}\nQuoted as ${quoting}`;
   if (!handLine()) {
     rangeCount = -1;
     clearWeek(`The line is longer than the page reads (${module.lineCapacity()} bytes).`);

@@ -410,6 +410,13 @@ class Features(unittest.TestCase):
         self.assertGreater(shown()["printed"], 1000)  # a PDF of the page
         self.assertEqual(printed["colourAdjust"], "exact")
         self.assertFalse(printed["inputShown"])
+        # The fields are not printed: the line, its quoting and the
+        # readout's moment are, in words.
+        self.assertEqual(printed["printedLine"],
+                         f"The line: {WIDE}\nQuoted as a POSIX shell gives it (sh, bash)")
+        self.assertTrue(printed["readoutShown"])
+        self.assertRegex(printed["readout"], r"^Tue \d\d:\d\d: sundial answers ")
+        self.assertIsNone(shown()["phone"]["printedLine"])  # on screen, the fields show it
         # A4 and Letter, less margins: 190 mm by 250 mm at 96 dpi.
         self.assertLessEqual(printed["gridWidth"], 718)
         self.assertLessEqual(printed["gridHeight"], 945)

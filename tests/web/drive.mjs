@@ -109,7 +109,11 @@ function layout() {
            overflowing, gridWidth: grid.width, gridHeight: grid.height,
            colourAdjust: getComputedStyle(document.querySelector("#week td")).printColorAdjust ??
              getComputedStyle(document.querySelector("#week td")).webkitPrintColorAdjust,
-           inputShown: getComputedStyle(document.getElementById("ranges")).display !== "none" };
+           inputShown: getComputedStyle(document.getElementById("ranges")).display !== "none",
+           printedLine: getComputedStyle(document.getElementById("printed-line")).display !== "none"
+             ? document.getElementById("printed-line").textContent : null,
+           readout: document.getElementById("readout").textContent,
+           readoutShown: getComputedStyle(document.getElementById("readout")).display !== "none" };
 }
 
 // Holds the page's print rules for all media, or for print again; the
