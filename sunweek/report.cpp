@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "characters.h"
 #include "check.h"
 #include "clock.h"
 #include "console.h"
@@ -87,7 +88,12 @@ constexpr const char* switchWordText =
 constexpr const char* unknownDayText =
     " is no day: sundial ends with \"Illegal day specified\" and 255 at ";
 constexpr const char* neverMinutes = "no minute: earlier ranges always hold first";
-constexpr const char* otherKeywordFormat = " is read as %s: %s\n";
+// The day sets a word that is read as another day was most likely meant
+// for, and a window that a blank split from its days.
+#define DAY_SETS "Monday to Friday is WK, Saturday and Sunday WN"
+constexpr const char* otherKeywordFormat = " is read as %s: %s; " DAY_SETS "\n";
+constexpr const char* splitWindowText = "; a blank splits ";
+constexpr const char* splitWindowFixText = " from its window: write ";
 constexpr const char* noClockTimeFormat = " is no time of day: read as %d, it %s at %s\n";
 constexpr const char* noClockTimeNeverFormat =
     " is no time of day: read as %d, no minute of the day is %s it\n";
@@ -111,8 +117,7 @@ constexpr const char* hoursAloneFormat =
     "hours then minutes, %04d\n";
 constexpr const char* dayAsEndFormat =
     " after the - is read as the end, 0: the days end at the -, so the window "
-    "is %s 00:00 alone; Monday to Friday is WK, Saturday and Sunday WN, or "
-    "join the days with #, as in M#TU#W#TH#F\n";
+    "is %s 00:00 alone; " DAY_SETS ", or join the days with #, as in M#TU#W#TH#F\n";
 constexpr const char* minusAsEndFormat =
     ": its - is read as the start of the end, so the end is %d and the window "
     "runs from 00:00 to %s\n";
@@ -530,6 +535,25 @@ void printAcrossMidnight(const Note& note) {
     say("\n");
 }
 
+// "WK 0800-1700": a window of its own after days without one, which a
+// blank split from them; else the line's end.
+void sayWindowSplit(int range) {
+    const char* window = textOf(range);
+    const char* days = range > 1 ? textOf(range - 1) : "";
+    const bool split = toolkit::isDigit(window[0]) && std::strchr(window, '-') != nullptr &&
+                       *days != '\0' && std::strchr(days, ':') == nullptr &&
+                       !sundial::isSwitch(days);
+    if (split) {
+        say("%s", splitWindowText);
+        sayText(days, lengthOf(days), shownText);
+        say("%s", splitWindowFixText);
+        sayText(days, lengthOf(days), shownText);
+        say(":");
+        sayText(window, lengthOf(window), shownText);
+    }
+    say("\n");
+}
+
 void printNote(const Note& note, void* context) {
     Warnings& warnings = *static_cast<Warnings*>(context);
     if (!startWarning(warnings)) return;
@@ -539,7 +563,7 @@ void printNote(const Note& note, void* context) {
         sayNoteText(note);
         say("%s", unknownDayText);
         sayMinutes({.range = warnings.range, .illegal = true});
-        say("\n");
+        sayWindowSplit(warnings.range);
         break;
     case Finding::otherKeyword:
         sayNoteText(note);

@@ -86,6 +86,31 @@ def ladder_moments(listing, per_level=None):
     return moments
 
 
+# Each warning's fix as its text gives it (wherever the report breaks its
+# rows), and the line with the fix applied, which holds no warning: (line,
+# the fix's words, the line fixed).
+FIXES = [
+    (["SA:1700-0800"], "split it into SA:1700-2400 and SA:0000-0800", ["SA:1700-2400", "SA:0000-0800"]),
+    (["WEEKDAY:0800-1700"], "Monday to Friday is WK", ["WK:0800-1700"]),
+    (["WORKDAYS"], "Monday to Friday is WK", ["WK"]),
+    (["WE"], "Saturday and Sunday WN", ["WN"]),
+    (["WKND"], "Saturday and Sunday WN", ["WN"]),
+    (["WEEKEND:1000-1400/2"], "Saturday and Sunday WN", ["WN:1000-1400/2"]),
+    (["M-F"], "Monday to Friday is WK", ["WK"]),
+    (["M-F"], "join the days with #, as in M#TU#W#TH#F", ["M#TU#W#TH#F"]),
+    (["WK", "0800-1700"], "write WK:0800-1700", ["WK:0800-1700"]),
+    (["/Q", "/R", "WN", "1000-1400/2"], "write WN:1000-1400/2", ["/Q", "/R", "WN:1000-1400/2"]),
+    (["WK:08-17"], "0800", ["WK:0800-1700"]),
+    (["WK:8:00-17:00"], "without a colon, 0800", ["WK:0800-1700"]),
+    (["WK:0800-1700/1", "WK:1700-1800/2"], "start this one at 1701",
+     ["WK:0800-1700/1", "WK:1701-1800/2"]),
+    (["WK:0800-1700/1", "WK:1700-1800/2"], "end range 1 at 1659",
+     ["WK:0800-1659/1", "WK:1700-1800/2"]),
+    (["WK:0800-1700/300"], "use a level from 1 to 254", ["WK:0800-1700/254"]),
+    (["sundial", "/Q", "/R", "WK:0800-1700"], "leave it out", ["/Q", "/R", "WK:0800-1700"]),
+]
+
+
 # The week's first day: 2026-12-20 is a Sunday.
 FIRST_SUNDAY = (2026, 12, 20)
 

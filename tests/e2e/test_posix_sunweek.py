@@ -14,7 +14,7 @@ import unittest
 
 import pyte
 
-from cases import (FIRST_SUNDAY, LADDER_LINES, PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, VIEW,
+from cases import (FIRST_SUNDAY, FIXES, LADDER_LINES, PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, VIEW,
                    WARNINGS, ladder_moments, pauses, report_before_now, view_of, week_list,
                    week_report)
 from harness import (Pinned, UNREADABLE, UNREADABLE_REASON, build_target, check_script, environment,
@@ -495,6 +495,18 @@ class Report(RunCheck):
         pinned = Pinned(calendar.timegm((2026, 12, 22, 20, 0, 0)))
         text = sunweek(["W:0500-0600"], fake=pinned, tz="JST-9").stdout
         self.assertIn(b"Now, Wed 05:00: sundial answers 1 (range 1)", text)
+
+
+class Fixes(RunCheck):
+    def test_each_fix_does_what_it_says(self):
+        for line, fix, fixed in FIXES:
+            with self.subTest(line=line, fix=fix):
+                warned = sunweek(line)
+                self.assertEqual(warned.code, 1)
+                self.assertIn(" ".join(fix.split()), " ".join(warned.stdout.decode().split()))
+                done = sunweek(fixed)
+                self.assertEqual(done.code, 0, done.stdout.decode())
+                self.assertIn(b"\nNo warnings.\n", done.stdout)
 
 
 class Ladders(RunCheck):
