@@ -130,10 +130,13 @@ constexpr const char* acrossMidnightFormat =
 constexpr const char* inclusiveEndFormat =
     "its first minute, %02d:%02d, is range %d's, whose window ends there: an "
     "end is inclusive; start this one at %04d, or end range %d at %04d\n";
-constexpr const char* daylightText =
-    "on the spring change Sunday (the first Sunday of April) the clock goes "
-    "from 01:59 to 03:00: its minutes, from 02:00 to 02:59, never come, so it does not hold "
-    "that day\n";
+constexpr const char* aprilSundayText =
+    "on the first Sunday of April, the tools' daylight change, sundial reads "
+    "the clock's 02:00-02:59 as 01:00-01:59";
+constexpr const char* aprilSundayDateFormat = " (next on %02d/%02d/%04d)";
+constexpr const char* aprilSundayAnswerFormat =
+    ": at 02:%02d it answers %d, where the week shows %d; give 01:00-01:59 the "
+    "answers of 02:00-02:59, or set TZ without a daylight name (TZ=%s%d)\n";
 constexpr const char* noDayText = "decides no minute: it names no day\n";
 constexpr const char* noTimeText =
     "decides no minute: no time of day lies from its start to its end\n";
@@ -697,14 +700,48 @@ void reviewInclusiveEnd(Warnings& warnings, const sundial::RangeReading& reading
     }
 }
 
-// On the tools' spring change Sunday the hour from 02:00 does not come.
-void reviewDaylight(Warnings& warnings, const sundial::RangeReading& reading) {
-    constexpr int skippedFirst = 2 * minutesPerHour;
-    constexpr int skippedLast = 3 * minutesPerHour - 1;
-    const DayWindow window = dayWindowOf(reading);
-    if (!report.zone.daylight || !reading.days[0] || window.first == noMinute) return;
-    if (window.first < skippedFirst || window.last > skippedLast || !startWarning(warnings)) return;
-    say("%s", daylightText);
+// The first Sunday of April on or after now whose hour from 02:00 is still
+// to come, in the years of the April rule and the calendar; its date, or
+// no year when there is none.
+toolkit::ClockDate nextAprilSunday() {
+    constexpr int firstYearOfAprilRule = 1987;
+    if (report.now == noMinute) return {};
+    const toolkit::TimeFields today = toolkit::breakDownLocal(report.nowSeconds, report.zone);
+    for (int year = today.yearsSince1900 + 1900; year <= today.yearsSince1900 + 1901; ++year) {
+        if (year < firstYearOfAprilRule || year > toolkit::lastClockYear) continue;
+        for (int day = 1; day <= daysPerWeek; ++day) {
+            const toolkit::ClockDate date{
+                .year = std::int16_t(year), .day = std::int8_t(day), .month = 4};
+            const toolkit::CalendarSeconds three =
+                toolkit::clockToCalendarSeconds(date, {.hours = 3}, report.zone);
+            if (toolkit::breakDownLocal(three, report.zone).weekday != 0) continue;
+            // Ahead of now, by the difference of the wrapping counts.
+            if (std::int32_t(std::uint32_t(three) - std::uint32_t(report.nowSeconds)) > 0)
+                return date;
+            break;
+        }
+    }
+    return {};
+}
+
+// The tools' zone reads the hour from 02:00 on its April change Sunday
+// back as the hour before (README, "The hour before"): the line is warned
+// where sundial then answers other than the week shows.
+void reviewAprilSunday(Warnings& warnings) {
+    constexpr int readBack = 2 * minutesPerHour;  // Sunday's 02:00
+    if (!report.zone.daylight || !weekShows(kindOf(reportLine.argc, reportLine.argv).kind)) return;
+    for (int minute = 0; minute < minutesPerHour; ++minute) {
+        const Answer shown = answerFromEdges(readBack + minute);
+        const Answer read = answerFromEdges(readBack - minutesPerHour + minute);
+        if (shown.errorlevel == read.errorlevel) continue;
+        if (!startWarning(warnings)) return;
+        say("%s", aprilSundayText);
+        const toolkit::ClockDate date = nextAprilSunday();
+        if (date.year != 0) say(aprilSundayDateFormat, date.month, date.day, date.year);
+        say(aprilSundayAnswerFormat, minute, read.errorlevel, shown.errorlevel,
+            report.zone.standardName, int(report.zone.offsetSeconds / 3600));
+        return;
+    }
 }
 
 bool isKindSwitch(const char* word) {
@@ -793,7 +830,6 @@ void reviewRange(Warnings& warnings) {
     printIdle(warnings, reading, whyIdle(reading, minutesDecided(range)));
     if (reading.illegalDay != nullptr) return;
     reviewInclusiveEnd(warnings, reading);
-    reviewDaylight(warnings, reading);
 }
 
 void readAnswers() {
@@ -1037,6 +1073,7 @@ int reviewLine(bool shown, toolkit::CommandLineCompleteness completeness) {
     reviewCompleteness(warnings, completeness);
     reviewClock(warnings);
     reviewKind(warnings);
+    reviewAprilSunday(warnings);
     reviewSwitchWords(warnings);
     if (reportLine.kind == sundial::range) {
         for (int range = 1; range <= report.ranges; ++range) {

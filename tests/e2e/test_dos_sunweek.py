@@ -17,7 +17,9 @@ class Sunweek(RunCheck):
         lines = []
         for index, row in rows:
             line = " ".join(row["line"])
-            lines += [f"sunweek /L {line} > L{index}.TXT", CODE, f"sunweek {line} > R{index}.TXT", CODE]
+            # The row's zone, as the POSIX references were written in it.
+            lines += [f"SET TZ={row['tz']}", f"sunweek /L {line} > L{index}.TXT", CODE,
+                      f"sunweek {line} > R{index}.TXT", CODE]
         result = dos.run_session(lines, TUESDAY_1015)
         self.assertEqual(len(result.codes), 2 * len(rows))
         for (index, row), list_code, report_code in zip(rows, result.codes[::2], result.codes[1::2]):

@@ -232,8 +232,6 @@ class Warnings(RunCheck):
     def test_lines_that_hold_no_surprise_get_no_warning(self):
         # A sign before a time is part of its number; a window of one
         # minute holds; a level of 254 is a script's own.
-        # A Sunday window that reaches past the hour the spring change
-        # skips still holds that day.
         for line, tz in ((["A:+0800-0900"], "UTC0"), (["A:0900-0900/2"], "UTC0"),
                          (["A/254"], "UTC0"), (["WK:0000-2400"], "UTC0"),
                          # A window that starts where one of the same level
@@ -245,9 +243,11 @@ class Warnings(RunCheck):
                          # A pasted call's fix, and a day that begins as a
                          # tool's name does.
                          (["/Q", "/R", "WK:0800-1700"], "UTC0"), (["SUNDAY"], "UTC0"),
-                         (["SU:0200-0300"], "EST5EDT"), (["SU:0130-0259"], "EST5EDT"),
+                         # The hour that the April Sunday reads back as the
+                         # one before gives the same answers.
+                         (["SU:0100-0259/2"], "EST5EDT"), (["WK:0800-1700"], "EST5EDT"),
                          # The tools' zone of TZ has no daylight time: no
-                         # hour of the spring change Sunday is skipped.
+                         # hour is read back.
                          (["SU:0200-0259/2"], "EST5"), (["SU:0200-0259/2"], "GMT0")):
             with self.subTest(line=line):
                 done = sunweek(line, tz=tz)
@@ -495,6 +495,40 @@ class Report(RunCheck):
         pinned = Pinned(calendar.timegm((2026, 12, 22, 20, 0, 0)))
         text = sunweek(["W:0500-0600"], fake=pinned, tz="JST-9").stdout
         self.assertIn(b"Now, Wed 05:00: sundial answers 1 (range 1)", text)
+
+
+# Lines whose answers in the hour from 02:00 on the tools' April Sunday
+# differ from those of the hour before, which sundial reads then, and the
+# first such minute.
+APRIL_SUNDAY = [(["SU:0200-0259/2"], 0), (["A:0000-0159/1", "A:0200-0300/2"], 0),
+                (["SU:0130-0330/6"], 0), (["WN:0000-0230/3"], 31), (["/H"], 0)]
+
+
+class AprilSunday(RunCheck):
+    def test_a_line_is_warned_with_what_sundial_answers_in_that_hour(self):
+        for line, minute in APRIL_SUNDAY:
+            with self.subTest(line=line):
+                done = run([SUNWEEK, *line], tz="EST5EDT", terminal=False,
+                           extra_env={"SUNDIAL_NOW": "2027-01-03 12:00"})
+                self.assertEqual(done.code, 1)
+                said = " ".join(done.stdout.decode().split())
+                found = re.search(r"sundial reads the clock's 02:00-02:59 as 01:00-01:59 \(next on "
+                                  r"04/04/2027\): at 02:(\d\d) it answers (\d+), where the week "
+                                  r"shows (\d+); give 01:00-01:59 the answers of 02:00-02:59, or "
+                                  r"set TZ without a daylight name \(TZ=EST5\)", said)
+                self.assertIsNotNone(found, said)
+                self.assertEqual(int(found.group(1)), minute)
+                # sundial at that minute, and the week at it a week later.
+                args = line if line[0].startswith("/") else ["/Q", "/R", *line]
+                at = f"2027-04-04 02:{minute:02d}"
+                self.assertEqual(run([SUNDIAL, "/Q", *args], tz="EST5EDT",
+                                     extra_env={"SUNDIAL_NOW": at}).code, int(found.group(2)))
+                self.assertEqual(run([SUNDIAL, "/Q", *args], tz="EST5EDT",
+                                     extra_env={"SUNDIAL_NOW": f"2027-04-11 02:{minute:02d}"}).code,
+                                 int(found.group(3)))
+                # The fix as it says: a zone without daylight time.
+                fixed = run([SUNWEEK, *line], tz="EST5", terminal=False)
+                self.assertNotIn(b"sundial reads the clock", fixed.stdout)
 
 
 class Fixes(RunCheck):
