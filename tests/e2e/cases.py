@@ -8,30 +8,35 @@ import re
 import tree
 
 def _view():
-    """The lines of tests/e2e/weeks/lines.tsv, each a dict: its words, its
-    TZ, the platforms that run it, sunweek's exit code and a part of what
-    its report says."""
+    """The lines of tests/e2e/weeks/lines.tsv, each a dict by the header's
+    names: its key, its words, its TZ, the platforms that run it,
+    sunweek's exit code and a part of what its report says."""
     with open(tree.path("tests", "e2e", "weeks", "lines.tsv"), "rb") as f:
         rows = [line.rstrip(b"\n").split(b"\t") for line in f if not line.startswith(b"#")]
+    names = [name.decode() for name in rows[0]]
 
     def decoded(text):
         return codecs.escape_decode(text)[0].decode("latin-1")
 
-    return [{"line": decoded(fields[0]).split(" "), "tz": fields[1].decode() or "UTC0",
-             "platforms": fields[2].decode().replace("all", "posix,windows,dos").split(","),
-             "code": int(fields[3]), "said": decoded(fields[4])}
-            for fields in rows[1:]]
+    view = []
+    for fields in rows[1:]:
+        row = dict(zip(names, fields, strict=True))
+        view.append({"key": row["key"].decode(), "line": decoded(row["line"]).split(" "),
+                     "tz": row["tz"].decode() or "UTC0",
+                     "platforms": row["platforms"].decode().replace("all", "posix,windows,dos")
+                     .split(","),
+                     "code": int(row["code"]), "said": decoded(row["said"])})
+    return view
 
 
 # The lines of sunweek's view: each fault and trap a script author meets,
 # and clean lines. Each is checked against sundial at its intervals' edges.
 VIEW = _view()
-SUNWEEK_LINES = [row["line"] for row in VIEW]
 
 
 def view_of(platform):
-    """The rows of the view that a platform runs, with their index."""
-    return [(index, row) for index, row in enumerate(VIEW) if platform in row["platforms"]]
+    """The rows of the view that a platform runs, with their key."""
+    return [(row["key"], row) for row in VIEW if platform in row["platforms"]]
 
 
 # A line for each warning sunweek gives beside those of the view, and a
@@ -226,21 +231,21 @@ SUNDIAL_USAGE = (b"\r\nUsage: sundial {type} [range1  ...]\r\n"
 _WEEKS = tree.path("tests", "e2e", "weeks")
 
 
-def _week_file(index, suffix):
-    with open(os.path.join(_WEEKS, f"{index}.{suffix}"), "rb") as f:
+def _week_file(key, suffix):
+    with open(os.path.join(_WEEKS, f"{key}.{suffix}"), "rb") as f:
         return f.read()
 
 
-def week_list(index):
-    """sunweek /L's list for SUNWEEK_LINES[index], LF-ended, as the POSIX
-    suite checks it against sundial."""
-    return _week_file(index, "tsv")
+def week_list(key):
+    """sunweek /L's list for the view's row of that key, LF-ended, as the
+    POSIX suite checks it against sundial."""
+    return _week_file(key, "tsv")
 
 
-def week_report(index):
-    """sunweek's report for SUNWEEK_LINES[index] up to its "Now", LF-ended,
-    as the POSIX suite checks it against the list."""
-    return _week_file(index, "report")
+def week_report(key):
+    """sunweek's report for the view's row of that key up to its "Now",
+    LF-ended, as the POSIX suite checks it against the list."""
+    return _week_file(key, "report")
 
 
 def report_before_now(report):
@@ -249,10 +254,10 @@ def report_before_now(report):
     return before[:-1] if before.endswith(b"\r") else before
 
 
-def week_warnings(index):
-    """The warnings part of week_report(index), from its heading ("Warnings:"
+def week_warnings(key):
+    """The warnings part of week_report(key), from its heading ("Warnings:"
     or "No warnings.") on."""
-    report = week_report(index)
+    report = week_report(key)
     heading = max(report.rfind(b"\nWarnings:\n"), report.rfind(b"\nNo warnings.\n"))
     return report[heading + 1:]
 

@@ -15,22 +15,25 @@ class Sunweek(RunCheck):
         rows = view_of("dos")
         self.assertGreater(len(rows), 20)
         lines = []
-        for index, row in rows:
+        # DOS's names hold eight characters: the files go by the row's place.
+        for number, (_, row) in enumerate(rows):
             line = " ".join(row["line"])
             # The row's zone, as the POSIX references were written in it.
-            lines += [f"SET TZ={row['tz']}", f"sunweek /L {line} > L{index}.TXT", CODE,
-                      f"sunweek {line} > R{index}.TXT", CODE]
+            lines += [f"SET TZ={row['tz']}", f"sunweek /L {line} > L{number}.TXT", CODE,
+                      f"sunweek {line} > R{number}.TXT", CODE]
         result = dos.run_session(lines, TUESDAY_1015)
         self.assertEqual(len(result.codes), 2 * len(rows))
-        for (index, row), list_code, report_code in zip(rows, result.codes[::2], result.codes[1::2]):
+        for number, ((key, row), list_code, report_code) in enumerate(
+                zip(rows, result.codes[::2], result.codes[1::2])):
             with self.subTest(line=row["line"]):
                 self.assertEqual((list_code, report_code), (row["code"], row["code"]))
-                self.assertEqual(result.files[f"L{index}.TXT"],
-                                 week_list(index).replace(b"\n", b"\r\n"))
-                report = result.files[f"R{index}.TXT"]
+                self.assertEqual(result.files[f"L{number}.TXT"],
+                                 week_list(key).replace(b"\n", b"\r\n"))
+                report = result.files[f"R{number}.TXT"]
                 if b"\nNow" in report:
                     report = report_before_now(report)
-                self.assertEqual(report, week_report(index).replace(b"\n", b"\r\n"))
+                self.assertEqual(report, week_report(key).replace(b"\n", b"\r\n"))
+
 
 class Ladders(RunCheck):
     def test_each_branch_is_taken_when_sundial_answers_its_level(self):

@@ -31,7 +31,7 @@ KEYBOARD = {"line": "A:0900-1000/4", "day": "W", "time": "09:30"}
 NO_RANGES = "/Q /R"
 # The rows of the view the page shows as sunweek does: those of no zone of
 # their own (the page's zone is the browser's, with no daylight rule).
-ROWS = [(index, row) for index, row in enumerate(VIEW) if row["tz"] == "UTC0"]
+ROWS = [(row["key"], row) for row in VIEW if row["tz"] == "UTC0"]
 # One line as each shell hands it: its quotes taken away by a POSIX shell
 # and by cmd, kept by COMMAND.COM.
 QUOTED = [("/Q /R 'M#W#F:0900-1200/5' \"WK:0800-1700/3\"", 0),

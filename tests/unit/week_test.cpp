@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -104,19 +106,27 @@ Words wordsOf(const std::string& line) {
     return result;
 }
 
-// The lines of the view's table, the first field of each row.
+// The lines of the view's table, by the header's name of their field.
 std::vector<std::string> viewLines() {
     std::ifstream table(VIEW_TABLE);
     std::vector<std::string> lines;
     std::string row;
-    bool header = true;
+    // The field the header names "line".
+    int field = -1;
     while (std::getline(table, row)) {
         if (row.empty() || row[0] == '#') continue;
-        if (header) {
-            header = false;
+        std::vector<std::string> fields;
+        for (std::size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1) {
+            tab = row.find('\t', at);
+            fields.push_back(row.substr(at, tab == std::string::npos ? tab : tab - at));
+        }
+        if (field < 0) {
+            const auto named = std::find(fields.begin(), fields.end(), "line");
+            if (named == fields.end()) return {};
+            field = int(named - fields.begin());
             continue;
         }
-        lines.push_back(row.substr(0, row.find('\t')));
+        if (std::size_t(field) < fields.size()) lines.push_back(fields[std::size_t(field)]);
     }
     return lines;
 }
