@@ -1181,20 +1181,65 @@ long minutesToCalendarEnd(const toolkit::TimeFields& today) {
            (long(today.hours) * minutesPerHour + today.minutes);
 }
 
-// The changes from now on, up to nextChanges of them and across as many
-// weeks, each with its date, and the end of sundial's calendar if they
-// reach it.
-void printNextChanges(Answer current) {
+// The date of the day so many days after now's, read at its noon, clear of
+// any daylight change.
+toolkit::TimeFields dateAfter(int days) {
     const toolkit::TimeFields today = toolkit::breakDownLocal(report.nowSeconds, report.zone);
-    const long secondsIntoDay = long(today.hours) * 3600 + long(today.minutes) * 60 + today.seconds;
-    const long calendarEnd = minutesToCalendarEnd(today);
+    const std::uint32_t intoDay = std::uint32_t(today.hours) * 3600U +
+                                  std::uint32_t(today.minutes) * 60U + std::uint32_t(today.seconds);
+    const std::uint32_t noon =
+        std::uint32_t(report.nowSeconds) - intoDay + 12U * 3600U + std::uint32_t(days) * 86400U;
+    return toolkit::breakDownLocal(toolkit::CalendarSeconds(noon), report.zone);
+}
+
+// Whether a date is the tools' April change Sunday, whose hour from 02:00
+// sundial reads back as the hour before.
+bool isAprilSunday(const toolkit::TimeFields& date) {
+    constexpr int april = 3;
+    constexpr int firstYearOfAprilRule = 1987;
+    return report.zone.daylight && date.month == april && date.dayOfMonth <= daysPerWeek &&
+           date.weekday == 0 && date.yearsSince1900 + 1900 >= firstYearOfAprilRule;
+}
+
+constexpr int readBackStart = 2 * minutesPerHour;
+constexpr int readBackEnd = 3 * minutesPerHour;
+
+// What sundial answers at a minute from now, on the date it falls on.
+Answer answerOn(int minute, const toolkit::TimeFields& date) {
+    const int inDay = minute % minutesPerDay;
+    const bool readBack = inDay >= readBackStart && inDay < readBackEnd && isAprilSunday(date);
+    return answerFromEdges((readBack ? minute - minutesPerHour : minute) % minutesPerWeek);
+}
+
+// The step to the next minute to look at: to the next edge, but onto an
+// April Sunday's 02:00 rather than past it, and a minute at a time
+// through its hour, whose answers are the hour before's.
+int stepFrom(int minute, int toEdge) {
+    const int firstDay = minute / minutesPerDay;
+    for (int day = firstDay; day <= (minute + toEdge) / minutesPerDay; ++day) {
+        if (!isAprilSunday(dateAfter(day - report.now / minutesPerDay))) continue;
+        const int start = day * minutesPerDay + readBackStart;
+        if (minute >= start && minute < day * minutesPerDay + readBackEnd) return 1;
+        if (start > minute && start <= minute + toEdge) return start - minute;
+    }
+    return toEdge;
+}
+
+// The changes from now on, up to nextChanges of them and across as many
+// weeks, each with its date as sundial reads it (the tools' April Sunday
+// gives its hour from 02:00 the hour before's answers), and the end of
+// sundial's calendar if they reach it.
+void printNextChanges(Answer current) {
+    const long calendarEnd =
+        minutesToCalendarEnd(toolkit::breakDownLocal(report.nowSeconds, report.zone));
     constexpr int reach = nextChanges * minutesPerWeek;
     int minute = report.now;
     int found = 0;
     for (int step = 0; step < reach && found < nextChanges;) {
         const int next = nextEdge(minute % minutesPerWeek);
-        const int advance = next == minutesPerWeek ? minutesPerWeek - minute % minutesPerWeek
-                                                   : next - minute % minutesPerWeek;
+        const int advance =
+            stepFrom(minute, next == minutesPerWeek ? minutesPerWeek - minute % minutesPerWeek
+                                                    : next - minute % minutesPerWeek);
         if (calendarEnd >= 0 && step + advance >= calendarEnd) {
             if (current.errorlevel == toolkit::noAnswerExitCode) break;
             if (found++ == 0) say("%s", nextHeader);
@@ -1206,18 +1251,13 @@ void printNextChanges(Answer current) {
         step += advance;
         minute += advance;
         if (step >= reach) break;
+        const toolkit::TimeFields date =
+            dateAfter(minute / minutesPerDay - report.now / minutesPerDay);
         // What a script sees: another range of the same errorlevel is no change.
-        const Answer later = answerFromEdges(minute % minutesPerWeek);
+        const Answer later = answerOn(minute, date);
         if (later.errorlevel == current.errorlevel) continue;
         current = later;
         if (found++ == 0) say("%s", nextHeader);
-        const int days = (minute / minutesPerDay) - (report.now / minutesPerDay);
-        // Noon of that day, clear of any daylight change.
-        const std::uint32_t noon = std::uint32_t(report.nowSeconds) -
-                                   std::uint32_t(secondsIntoDay) + 12U * 3600U +
-                                   std::uint32_t(days) * 86400U;
-        const toolkit::TimeFields date =
-            toolkit::breakDownLocal(toolkit::CalendarSeconds(noon), report.zone);
         const int inDay = minute % minutesPerDay;
         say(nextFormat, dayNames[(minute / minutesPerDay) % daysPerWeek], date.month + 1,
             date.dayOfMonth, date.yearsSince1900 + 1900, inDay / 60, inDay % 60, later.errorlevel);

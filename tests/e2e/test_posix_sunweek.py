@@ -531,6 +531,39 @@ class AprilSunday(RunCheck):
                 self.assertNotIn(b"sundial reads the clock", fixed.stdout)
 
 
+class NextChangesAsRead(RunCheck):
+    """The next changes are those sundial will show: on the tools' April
+    Sunday its hour from 02:00 answers as the hour before."""
+
+    def test_each_listed_change_is_one_that_sundial_makes(self):
+        for line in (["SU:0100-0159/1", "SU:0200-0259/2", "SU:0300-0359/3"], ["SU:0130-0330/6"],
+                     ["WN:0000-0230/3"]):
+            with self.subTest(line=line):
+                done = run([SUNWEEK, *line], tz="EST5EDT", terminal=False,
+                           extra_env={"SUNDIAL_NOW": "2027-04-03 12:00"})
+                listed = re.findall(rb"^  \w{3} (\d\d)/(\d\d)/(\d{4}) (\d\d):(\d\d)  it answers (\d+)$",
+                                    done.stdout, re.M)
+                self.assertEqual(len(listed), 5, done.stdout)
+                for month, day, year, hours, minutes, level in listed:
+                    at = datetime.datetime(int(year), int(month), int(day), int(hours),
+                                           int(minutes))
+                    before = at - datetime.timedelta(minutes=1)
+
+                    def answer(moment):
+                        return run([SUNDIAL, "/Q", "/R", *line], tz="EST5EDT",
+                                   extra_env={"SUNDIAL_NOW": moment.strftime("%Y-%m-%d %H:%M")}).code
+
+                    self.assertEqual(answer(at), int(level), at)
+                    self.assertNotEqual(answer(before), int(level), before)
+        done = run([SUNWEEK, "SU:0100-0159/1", "SU:0200-0259/2", "SU:0300-0359/3"], tz="EST5EDT",
+                   terminal=False, extra_env={"SUNDIAL_NOW": "2027-04-03 12:00"})
+        self.assertTrue(done.stdout.endswith(
+            b"The next changes:\n  Sun 04/04/2027 01:00  it answers 1\n"
+            b"  Sun 04/04/2027 03:00  it answers 3\n  Sun 04/04/2027 04:00  it answers 0\n"
+            b"  Sun 04/11/2027 01:00  it answers 1\n  Sun 04/11/2027 02:00  it answers 2\n"),
+            done.stdout)
+
+
 class Fixes(RunCheck):
     def test_each_fix_does_what_it_says(self):
         for line, fix, fixed in FIXES:
