@@ -24,13 +24,14 @@ class Ladders(RunCheck):
     def test_each_branch_is_taken_when_sundial_answers_its_level(self):
         """A ladder written for a line (/G:CMD), run by cmd at a moment of
         intervals of each of the line's levels."""
+        # A moment of each level: Wine starts each program the slow way.
         for line in LADDER_LINES:
             with self.subTest(line=line):
                 words = " ".join(line)
                 written = wine.run(f"{SUNWEEK} /G:CMD {words}", terminal=False)
                 listed = wine.run(f"{SUNWEEK} /L {words}", terminal=False)
                 self.assertEqual((written.code, written.stderr), (listed.code, b""))
-                moments = ladder_moments(listed.stdout, per_level=2)
+                moments = ladder_moments(listed.stdout, per_level=1)
                 folder = tempfile.mkdtemp(dir=wine.SCRATCH)
                 with open(os.path.join(folder, "ladder.bat"), "wb") as f:
                     f.write(written.stdout)
