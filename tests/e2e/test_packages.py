@@ -109,15 +109,8 @@ class WithoutDocs(RunCheck):
     still gets the week page: it is one of the tools."""
 
     def test_dpkg_excluding_the_docs_installs_the_page(self):
-        root = tempfile.mkdtemp(dir=WORK, prefix="dpkg root ")
-        admin = os.path.join(root, "var", "lib", "dpkg")
-        for folder in ("info", "updates", "triggers"):
-            os.makedirs(os.path.join(admin, folder))
-        for name in ("status", "available"):
-            open(os.path.join(admin, name), "w").close()
-        done = subprocess.run(["dpkg", f"--root={root}", "--path-exclude=/usr/share/doc/*",
-                               "--force-depends", "--force-script-chrootless", "-i", DEB],
-                              capture_output=True, text=True)
+        root = dpkg_root()
+        done = dpkg(root, "--path-exclude=/usr/share/doc/*", "-i", DEB)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertTrue(os.path.isfile(os.path.join(root, PAGE)))
         self.assertFalse(os.path.lexists(os.path.join(root, GUIDE)))
@@ -362,14 +355,14 @@ def system_of(package, glibc):
                 if not (found := re.search(r"\(GLIBC_([\d.]+)\)", need))
                 or level(found.group(1)) <= level(glibc)]
     folder = tempfile.mkdtemp(dir=WORK, prefix="system ")
-    spec = os.path.join(folder, "system.spec")
-    with open(spec, "w") as f:
+    recipe = os.path.join(folder, "system.rpmbuild")
+    with open(recipe, "w") as f:
         f.write(f"Name: system-glibc\nVersion: {glibc}\nRelease: 1\nSummary: A system\n"
                 "License: MIT\nBuildArch: noarch\n"
                 + "".join(f"Provides: {need}\n" for need in provided)
                 + "%description\nWhat a system of this glibc provides.\n%files\n")
     subprocess.run(["rpmbuild", "-bb", "--quiet", "--define", f"_topdir {folder}/top",
-                    "--define", f"_rpmdir {folder}", "--define", "_build_name_fmt system.rpm", spec],
+                    "--define", f"_rpmdir {folder}", "--define", "_build_name_fmt system.rpm", recipe],
                    check=True, capture_output=True)
     root = os.path.join(folder, "root")
     os.makedirs(root)
