@@ -48,6 +48,17 @@ void ignoreClosedOutput();
 // How whole the program's arguments are.
 CommandLineCompleteness commandLineCompleteness();
 
+// A file opened for reading by its path, in the encoding the program's
+// arguments come in, or noFile; its bytes are read as they stand. DOS's
+// programs read no files, and its layer leaves these out for their room.
+using FileHandle = long;
+constexpr FileHandle noFile = -1;  // TextLines' file before it is opened
+FileHandle openForReading(const char* path);
+// Up to size bytes of it into the buffer: how many, 0 at its end, or -1
+// when the system could not read it.
+long readFrom(FileHandle file, char* buffer, std::size_t size);
+void closeFile(FileHandle file);
+
 // The value of an environment variable, or nullptr when it is not set.
 const char* environmentValue(const char* name);
 

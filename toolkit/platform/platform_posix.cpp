@@ -375,6 +375,21 @@ void ignoreClosedOutput() {
 
 CommandLineCompleteness commandLineCompleteness() { return {}; }
 
+FileHandle openForReading(const char* path) {
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    return descriptor < 0 ? noFile : descriptor;
+}
+
+long readFrom(FileHandle file, char* buffer, std::size_t size) {
+    ssize_t done = 0;
+    do {
+        done = read(int(file), buffer, size);
+    } while (done < 0 && errno == EINTR);
+    return long(done);
+}
+
+void closeFile(FileHandle file) { close(int(file)); }
+
 const char* environmentValue(const char* name) { return std::getenv(name); }
 
 std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }

@@ -61,6 +61,14 @@ ConsoleSize outputConsoleSize() { return {}; }
 void ignoreClosedOutput() {}
 CommandLineCompleteness commandLineCompleteness() { return {}; }
 
+// The page has no files: a script reaches it pasted in.
+FileHandle openForReading([[maybe_unused]] const char* path) { return noFile; }
+long readFrom([[maybe_unused]] FileHandle file, [[maybe_unused]] char* buffer,
+              [[maybe_unused]] std::size_t size) {
+    return -1;
+}
+void closeFile([[maybe_unused]] FileHandle file) {}
+
 const char* environmentValue([[maybe_unused]] const char* name) { return nullptr; }
 
 std::size_t namePlaces([[maybe_unused]] const char* text) { return 1; }

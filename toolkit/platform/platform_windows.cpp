@@ -6,6 +6,8 @@
 #define NOMINMAX
 // getenv: the tools read TZ and never keep it.
 #define _CRT_SECURE_NO_WARNINGS  // NOLINT(bugprone-reserved-identifier): the C runtime's name
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -345,6 +347,19 @@ ConsoleSize outputConsoleSize() {
 void ignoreClosedOutput() {}
 
 CommandLineCompleteness commandLineCompleteness() { return {}; }
+
+// The C runtime's descriptors, whose paths are in the ANSI code page as
+// the arguments are.
+FileHandle openForReading(const char* path) {
+    const int descriptor = _open(path, _O_RDONLY | _O_BINARY);
+    return descriptor < 0 ? noFile : descriptor;
+}
+
+long readFrom(FileHandle file, char* buffer, std::size_t size) {
+    return _read(int(file), buffer, unsigned(size));
+}
+
+void closeFile(FileHandle file) { _close(int(file)); }
 
 const char* environmentValue(const char* name) { return std::getenv(name); }
 
