@@ -30,9 +30,11 @@ endforeach()
 # Every tool's names, its own and its DOS name, for the programs that must
 # tell a tool's name typed in a line (sunweek: a call pasted whole).
 set(tool_name_list "")
+set(tool_names_each "")
 foreach(name IN LISTS tools)
   string(TOUPPER "${name}" upper)
   string(APPEND tool_name_list "\"${upper}\", \"${tool_${name}_dos_name}\", ")
+  string(APPEND tool_names_each "#define TOOL_NAMES_${upper} \"${upper}\", \"${tool_${name}_dos_name}\"\n")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/identity/tool_names.h CONTENT
 "// The tools' names in upper case, their own and their DOS names, from
@@ -40,4 +42,5 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/identity/tool_names.h CONTENT
 #pragma once
 
 #define TOOL_NAMES ${tool_name_list}
-")
+// Each tool's own, TOOL_NAMES_SUNDIAL for sundial.
+${tool_names_each}")

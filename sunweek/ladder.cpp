@@ -184,11 +184,15 @@ void printShLadder(const Line& line) {
 
 }  // namespace
 
+Shell shellNamed(const char* word) {
+    for (const ShellName& name : shellNames)
+        if (std::strcmp(word, name.word) == 0) return name.shell;
+    return Shell::none;
+}
+
 Shell shellOf(const char* word) {
     if (word[0] == '\0' || word[1] != ladderSwitch || word[2] != ':') return Shell::none;
-    for (const ShellName& name : shellNames)
-        if (std::strcmp(word + 3, name.word) == 0) return name.shell;
-    return Shell::none;
+    return shellNamed(word + 3);
 }
 
 void printLadder(Shell shell, const Line& line) {

@@ -10,6 +10,8 @@ namespace sunweek {
 // The shells a ladder is written for: cmd, COMMAND.COM and sh.
 enum class Shell { none, cmd, dos, sh };
 
+// The shell of its name, CMD, DOS or SH (upper-cased), none for another.
+Shell shellNamed(const char* word);
 // The shell of a /G:shell switch (upper-cased), none for another word.
 Shell shellOf(const char* word);
 

@@ -756,17 +756,21 @@ bool isIgnoredSwitch(const char* word) {
     return sundial::isSwitch(word) && word[1] != 'Q' && !isKindSwitch(word) && !isOwnSwitch(word);
 }
 
+// A kind switch that takes the place of the ranges or of /R; one asked for
+// alone (sundial /Q /H) is what the line means.
 void reviewKind(Warnings& warnings) {
     const LineKind kind = kindOf(reportLine.argc, reportLine.argv);
-    if (kind.kind == sundial::range || !startWarning(warnings)) return;
-    if (kind.kind == sundial::noKind) {
-        say("%s", noRangeKindText);
-        return;
-    }
+    if (kind.kind == sundial::range) return;
     bool afterRange = false;
     for (int i = 1; i < reportLine.argc; ++i)
         afterRange =
             afterRange || (sundial::isSwitch(reportLine.argv[i]) && reportLine.argv[i][1] == 'R');
+    const bool alone = kind.kind != sundial::noKind && !afterRange && rangeCount(reportLine) == 0;
+    if (alone || !startWarning(warnings)) return;
+    if (kind.kind == sundial::noKind) {
+        say("%s", noRangeKindText);
+        return;
+    }
     say(afterRange ? kindAfterFormat : kindFormat, kindSwitchTexts[kind.kind],
         kindAnswers[kind.kind]);
     say("%s", weekShows(kind.kind) ? "\n" : dateKindText);
@@ -960,6 +964,7 @@ void sayAnswer(const Answer& answer) {
 bool isOwnSwitch(const char* word) {
     if (!sundial::isSwitch(word)) return false;
     if (word[1] == ladderSwitch && word[2] == ':') return true;
+    if (word[1] == scriptSwitch && (word[2] == '\0' || word[2] == ':')) return true;
     return (word[1] == listSwitch || word[1] == pauseSwitch) && word[2] == '\0';
 }
 

@@ -17,12 +17,13 @@ struct LineKind {
     int kind = sundial::range;
     bool switches = false;
 };
-// Whether an upper-cased word is one of sunweek's own switches, /L, /P and
-// /G:shell: sundial would ignore it, and it is no part of the line under
+// Whether an upper-cased word is one of sunweek's own switches, /L, /P,
+// /G:shell and /B[:shell]: sundial would ignore it, and it is no part of the line under
 // test.
 constexpr char listSwitch = 'L';
 constexpr char pauseSwitch = 'P';
 constexpr char ladderSwitch = 'G';
+constexpr char scriptSwitch = 'B';  // /B or /B:shell
 bool isOwnSwitch(const char* word);
 // The kind of a line whose arguments are already upper-cased: range mode
 // for ranges alone, else the last kind switch, as sundial takes it.

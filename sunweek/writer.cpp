@@ -39,6 +39,7 @@ struct Screen {
 };
 Screen screen;
 const char* continuation = indent;
+bool rowWhole = false;
 int continuationIndent = 4;
 
 // Hands the whole rows over, and keeps the row being written.
@@ -121,7 +122,19 @@ std::size_t copyInRow(const char* text, std::size_t length) {
 }
 
 // A run at a time within the row; a line's end or a full row the long way.
-void putPiece(void* /*context*/, const char* text, std::size_t length) {
+void putUnbroken(void* context, const char* text, std::size_t length);
+
+void putPiece(void* context, const char* text, std::size_t length) {
+    if (rowWhole) {
+        const void* end = std::memchr(text, '\n', length);
+        const std::size_t whole =
+            end == nullptr ? length : std::size_t(static_cast<const char*>(end) - text) + 1;
+        putUnbroken(context, text, whole);
+        if (end == nullptr) return;
+        rowWhole = false;
+        text += whole;
+        length -= whole;
+    }
     while (length > 0) {
         std::size_t done = copyInRow(text, length);
         if (done == 0) {
@@ -224,6 +237,8 @@ void sayOn(const char* format, ...) {
     toolkit::formatText({.write = putUnbroken, .context = nullptr}, format, args);
     va_end(args);
 }
+
+void keepRowWhole() { rowWhole = true; }
 
 void sayText(const char* text, int length, int limit) {
     if (length == 0) {

@@ -28,6 +28,9 @@ void sayText(const char* text, int length, int limit);
 // that would scroll the screen's first row out of sight, until a key is
 // pressed, as DIR /P does; with no rows it never stops.
 void pauseAtEachScreen(toolkit::ConsoleSize console);
+// The row being written is not broken, up to its end: a warning that
+// editors and CI read as FILE:LINE: text stays one line.
+void keepRowWhole();
 // What a broken row is carried on with: four blanks, or the text given
 // (a script's comment mark, so that a comment stays one).
 void continueRowsWith(const char* prefix);

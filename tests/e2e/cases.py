@@ -296,3 +296,78 @@ def range_texts(readings):
     backslashes unescaped."""
     return [text.replace("\\\\", "\\")
             for text in re.findall(r"^  range \d+, (.*?): ", readings, re.M)]
+
+
+# Scripts whose errorlevel tests sunweek /B warns about: the shell switch,
+# the script's lines, and the warning it must give, as LINE: text. Each
+# fault's script is otherwise sound, so that the warning is the rule's.
+_CMD_TAIL = ["echo off hours", "goto end", ":work", ":weekend", ":na", ":nf", ":end"]
+_SH_HEAD = ["#!/bin/sh", "level=0"]
+SCRIPT_FAULTS = [
+    # The ladder climbs: "if errorlevel 1" takes 2 as well.
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
+                "if errorlevel 255 goto na", "if errorlevel 1 goto work",
+                "if errorlevel 2 goto weekend", *_CMD_TAIL],
+     '6: errorlevel 2 never reaches "if errorlevel 2": "if errorlevel 1" (line 5) takes it first'),
+    # 255 falls into the highest level's branch.
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
+                "if errorlevel 2 goto weekend", "if errorlevel 1 goto work", *_CMD_TAIL],
+     "4: errorlevel 255 (sundial's no answer) takes the branch of errorlevel 2, goto weekend"),
+    # 255 goes on past a case that names the levels alone.
+    ("/B:SH", [*_SH_HEAD, "sundial /Q /R WK:0800-1700 || level=$?", "case $level in",
+               "    1) echo open ;;", "    0) echo closed ;;", "esac"],
+     "3: errorlevel 255 (sundial's no answer) goes on untested past the tests to line 8"),
+    # cmd's 9009 for a missing program takes no branch of its own.
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "if %errorlevel%==255 goto na",
+                "if %errorlevel%==1 goto work", *_CMD_TAIL],
+     "2: errorlevel 9009 (cmd found no program) goes on untested past the tests to line 6"),
+    # A SET ERRORLEVEL hides the errorlevel from %ERRORLEVEL%.
+    ("/B:CMD", ["@echo off", "set errorlevel=0", "sundial /Q /R WK:0800-1700",
+                "if %errorlevel%==9009 goto nf", "if %errorlevel%==255 goto na",
+                "if %errorlevel%==1 goto work", *_CMD_TAIL],
+     "2: SET ERRORLEVEL makes %ERRORLEVEL% a variable of its own from here on"),
+    # %ERRORLEVEL% in a block is read before the call within it.
+    ("/B:CMD", ["@echo off", "if exist ready.txt (", "  sundial /Q /R WK:0800-1700",
+                "  if %errorlevel% geq 255 goto na", "  if %errorlevel% equ 1 goto work", ")",
+                *_CMD_TAIL],
+     "4: %ERRORLEVEL% was read when the block that begins on line 2 was, before the call"),
+    # A command between the call and its test sets the level tested.
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "sort list.txt > sorted.txt",
+                "if errorlevel 1 goto work", *_CMD_TAIL],
+     "4: the command on line 3, between the call and this test, sets the errorlevel"),
+    ("/B:SH", ["#!/bin/sh", "sundial /Q /R WK:0800-1700", 'echo "checked"',
+               'case $? in 1) echo open ;; esac'],
+     "4: the command on line 3, between the call and this test, sets the errorlevel"),
+    # COMMAND.COM's errorlevel is a byte.
+    ("/B:DOS", ["@echo off", "sundial /Q /R WK:0800-1700", "if errorlevel 9009 goto nf",
+                "if errorlevel 255 goto na", "if errorlevel 1 goto work", *_CMD_TAIL],
+     "3: errorlevel 9009 is no byte"),
+    # A test of a level that no call gives.
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "if errorlevel 9009 goto nf",
+                "if errorlevel 255 goto na", "if %errorlevel%==5 goto weekend",
+                "if errorlevel 1 goto work", *_CMD_TAIL],
+     '5: "if %errorlevel%==5" is never reached'),
+    # Two windows' levels left to one place.
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
+                "if errorlevel 255 goto na", *_CMD_TAIL],
+     "2: errorlevel 0-2 go on untested past the tests to line 6, together"),
+    # A branch to a label that is not there.
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "if errorlevel 9009 goto nf",
+                "if errorlevel 255 goto na", "if errorlevel 1 goto office", *_CMD_TAIL],
+     "5: no label :office in the script"),
+    # sh: set -e ends the script at a bare call.
+    ("/B:SH", ["#!/bin/sh", "set -e", "sundial /Q /R WK:0800-1700", "case $? in",
+               "    1) echo open ;;", "    0) echo closed ;;", "    *) exit 1 ;;", "esac"],
+     "3: under set -e the script ends here for every errorlevel but 0 (set on line 2)"),
+    # sh: $? after a test is the test's.
+    ("/B:SH", ["#!/bin/sh", "sundial /Q /R WK:0800-1700", "if [ $? -eq 1 ]; then echo open",
+               "elif [ $? -eq 0 ]; then echo closed", "else exit 1", "fi"],
+     "4: $? here is the status of the test before it, not the call's (line 2)"),
+    # sh: a level kept only when the call fails.
+    ("/B:SH", ["#!/bin/sh", "sundial /Q /R WK:0800-1700 || level=$?", "case $level in",
+               "    1) echo open ;;", "    0) echo closed ;;", "    *) exit 1 ;;", "esac"],
+     "2: the level's variable keeps what it held before when the call gives 0"),
+    # What the run alone knows is not read, and not passed.
+    ("/B:CMD", ["@echo off", "sundial /Q /R %WINDOW%", "if errorlevel 1 goto work", *_CMD_TAIL],
+     "2: not read: a call whose line holds a variable"),
+]

@@ -57,6 +57,18 @@ class Ladders(RunCheck):
                 self.assertEqual(shown, [f"errorlevel {level}" for _, level in moments])
 
 
+class Scripts(RunCheck):
+    def test_a_script_is_refused_for_the_room_it_needs(self):
+        """SUNWEEK.COM has no room for /B: it says so, and where to read a
+        script, with 255."""
+        session = dos.run_session(["SCREEN 50", "SUNWEEK /B GO.BAT", CODE, "SCREEN S.TXT"],
+                                  TUESDAY_1015)
+        self.assertEqual(session.codes, [255])
+        shown = " ".join(row.strip() for row in session.screen("S.TXT") if row)
+        self.assertIn("SUNWEEK: /B: this sunweek reads no scripts", shown)
+        self.assertIn("/B:DOS for COMMAND.COM", shown)
+
+
 class Pauses(RunCheck):
     def test_each_screen_waits_for_a_key(self):
         # README.TXT's two commands for a long report, with three keys

@@ -4,6 +4,7 @@ each interval's edges, its warnings, its report and its exit codes."""
 import calendar
 import datetime
 import fcntl
+import glob
 import os
 import re
 import struct
@@ -14,8 +15,8 @@ import unittest
 
 import pyte
 
-from cases import (FIRST_SUNDAY, FIXES, LADDER_LINES, PAUSE_PROMPT, PAUSED_LINE, TUESDAY_1015, VIEW,
-                   WARNINGS, ladder_moments, pauses, report_before_now, view_of, week_list,
+from cases import (FIRST_SUNDAY, FIXES, LADDER_LINES, PAUSE_PROMPT, PAUSED_LINE, SCRIPT_FAULTS,
+                   TUESDAY_1015, VIEW, WARNINGS, ladder_moments, pauses, report_before_now, view_of, week_list,
                    week_report)
 from harness import (Pinned, UNREADABLE, UNREADABLE_REASON, build_target, check_script, environment,
                      run, run_script)
@@ -275,8 +276,8 @@ class Warnings(RunCheck):
                           (["/Q", "/T"], b"Now, Tue 10:15: sundial answers 42 ")):
             with self.subTest(line=line):
                 done = sunweek(line)
-                self.assertEqual(done.code, 1)
-                self.assertTrue(done.stdout.startswith(b"sunweek: 0 ranges, 1 warning"), done.stdout)
+                self.assertEqual(done.code, 0)
+                self.assertTrue(done.stdout.startswith(b"sunweek: 0 ranges, 0 warnings"), done.stdout)
                 self.assertIn(b"\nThe week, a mark a quarter hour:\n", done.stdout)
                 self.assertIn(now, done.stdout)
 
@@ -616,6 +617,100 @@ class Ladders(RunCheck):
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stderr.endswith(b"\nsundial failed or was not found (127)\n"),
                         done.stderr)
+
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(
+    __file__)))), "examples")
+
+
+def check(script, switch="/B", tz="EST5EDT"):
+    """sunweek /B of a script, on a Tuesday morning: what it printed, its
+    rows carried on joined to the row they carry on."""
+    done = run([SUNWEEK, switch, script], tz=tz, terminal=False,
+               extra_env={"SUNDIAL_NOW": "2027-01-05 10:15"})
+    return done, done.stdout.decode("ascii")
+
+
+def written(directory, name, lines, ending="\n"):
+    path = os.path.join(directory, name)
+    with open(path, "w", newline="") as f:
+        f.write("".join(line + ending for line in lines))
+    return path
+
+
+class Scripts(RunCheck):
+    """sunweek /B reads the errorlevel tests after each call in a script."""
+
+    def test_every_shipped_script_reads_without_a_warning(self):
+        # The docs' ladders are each part of one of these (test_docs). In a
+        # zone without daylight time, where the /H and /T lines are warned
+        # of nothing (the tools' April hour).
+        scripts = [("/B", path) for path in sorted(glob.glob(os.path.join(EXAMPLES, "*.*")))]
+        scripts += [("/B:DOS", path) for path in sorted(glob.glob(os.path.join(EXAMPLES, "dos", "*.BAT")))]
+        calls = 0
+        for switch, path in scripts:
+            with self.subTest(script=os.path.basename(path)):
+                done, out = check(path, switch, tz="EST5")
+                self.assertEqual((done.code, done.stderr), (0, b""), out)
+                self.assertNotIn(": not read:", out)
+                calls += int(re.search(r"^(\d+) calls? of sundial", out, re.M).group(1))
+        self.assertGreater(calls, 15)
+
+    def test_each_fault_is_warned_where_it_stands(self):
+        with tempfile.TemporaryDirectory(prefix="scripts with blanks ") as directory:
+            for switch, lines, warning in SCRIPT_FAULTS:
+                with self.subTest(warning=warning):
+                    path = written(directory, "fault.bat", lines, "\r\n")
+                    done, out = check(path, switch)
+                    self.assertEqual(done.code, 1, out)
+                    self.assertIn(f"\n{path}:{warning}", out)
+
+    def test_written_ladders_read_clean_for_their_own_shell(self):
+        with tempfile.TemporaryDirectory(prefix="ladders ") as directory:
+            for line in LADDER_LINES:
+                for shell in ("CMD", "DOS", "SH"):
+                    with self.subTest(line=line, shell=shell):
+                        path = os.path.join(directory, "ladder.txt")
+                        with open(path, "wb") as f:
+                            f.write(sunweek([f"/G:{shell}", *line], tz="EST5").stdout)
+                        done, out = check(path, f"/B:{shell}", tz="EST5")
+                        self.assertEqual(done.code, 0, out)
+                        self.assertIn("1 call of sundial or dstflag read, 0 warnings: exit code 0.",
+                                      out)
+
+    def test_the_week_by_branch(self):
+        done, out = check(os.path.join(EXAMPLES, "backup-window.bat"))
+        self.assertEqual(done.code, 0, out)
+        for row in ("    Mon-Fri 08:00-18:00: goto working (line 10), errorlevel 1\n",
+                    "    Sun all day, Sat all day: goto weekend (line 9), errorlevel 2\n",
+                    "    No answer: goto failed (line 7), errorlevel 255\n",
+                    "    Not found: goto notfound (line 6), errorlevel 9009\n"):
+            self.assertIn(row, out)
+        done, out = check(os.path.join(EXAMPLES, "greeting.sh"))
+        self.assertIn('    Sun-Sat 17:00-17:59: echo "Good afternoon" (line 12), errorlevel 17\n', out)
+
+    def test_the_shell_from_the_name_and_first_line(self):
+        with tempfile.TemporaryDirectory() as directory:
+            for name, first, heading in (("a.sh", "sundial /Q /H", "an sh script"),
+                                         ("run", "#!/bin/sh", "an sh script"),
+                                         ("a.cmd", "@echo off", "a cmd batch file"),
+                                         ("A.BAT", "@echo off", "a cmd batch file")):
+                with self.subTest(name=name):
+                    done, out = check(written(directory, name, [first]))
+                    self.assertIn(f", read as {heading}:\n", out)
+
+    def test_a_script_that_cannot_be_read_or_a_shell_unknown_gives_255(self):
+        with tempfile.TemporaryDirectory() as directory:
+            missing = os.path.join(directory, "missing.bat")
+            for args, message in (([missing], b"the script cannot be opened"),
+                                  ([directory], b"the script cannot be read to its end"),
+                                  (["/B:ZSH", missing], b"a script is read for /B:CMD"),
+                                  (["/B"], b"Usage:")):
+                with self.subTest(args=args):
+                    switch, *rest = args if args[0].startswith("/B") else ["/B", *args]
+                    done = run([SUNWEEK, switch, *rest], tz="EST5", terminal=False)
+                    self.assertEqual(done.code, 255)
+                    self.assertIn(message, done.stderr)
 
 
 if __name__ == "__main__":

@@ -2,11 +2,12 @@
 program's, in CR LF."""
 
 import os
+import re
 import tempfile
 import unittest
 
 import wine
-from cases import (CMD_RANGES, LADDER_LINES, PAUSE_PROMPT, ladder_moments, range_texts, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
+from cases import (CMD_RANGES, LADDER_LINES, SCRIPT_FAULTS, PAUSE_PROMPT, ladder_moments, range_texts, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
                    week_list, week_report)
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
@@ -52,6 +53,42 @@ class Ladders(RunCheck):
         done = wine.run_batch(ladder, TUESDAY_1015, wine_path=wine.windows_path(folder))
         self.assertEqual((done.code, done.stdout), (1, b""))
         self.assertTrue(done.stderr.endswith(b"sundial not found\r\n"), done.stderr)
+
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(
+    __file__)))), "examples")
+
+
+class Scripts(RunCheck):
+    def test_each_batch_fault_is_warned_and_each_example_reads_clean(self):
+        """sunweek.exe /B on batch files in a folder with blanks, all in one
+        cmd session: each fault's warning as FILE:LINE:, the examples
+        without one."""
+        folder = tempfile.mkdtemp(prefix="scripts with blanks ", dir=wine.SCRATCH)
+        runs = []
+        for number, (switch, lines, warning) in enumerate(SCRIPT_FAULTS):
+            if switch == "/B:SH":
+                continue
+            path = os.path.join(folder, f"fault {number}.bat")
+            with open(path, "w", newline="\r\n") as f:
+                f.write("".join(line + "\n" for line in lines))
+            runs.append((switch, wine.windows_path(path), 1, warning))
+        for name in ("backup-window.bat", "greeting.bat", "levels.bat", "daylight-note.bat"):
+            runs.append(("/B", wine.windows_path(os.path.join(EXAMPLES, name)), 0, None))
+        driver = os.path.join(folder, "check.bat")
+        with open(driver, "w", newline="\r\n") as f:
+            f.write("@echo off\nset TZ=EST5\nset SUNDIAL_NOW=2027-01-05 10:15\n" + "".join(
+                f'"{SUNWEEK}" {switch} "{path}"\necho == %errorlevel%\n'
+                for switch, path, _, _ in runs))
+        done = wine.run_batch(driver, TUESDAY_1015)
+        parts = re.split(r"^== (\d+)\n", done.stdout.decode("latin-1").replace("\r\n", "\n"),
+                         flags=re.M)
+        reports, codes = parts[0:-1:2], [int(code) for code in parts[1::2]]
+        self.assertEqual(codes, [code for _, _, code, _ in runs], done.stdout)
+        for (_, path, _, warning), report in zip(runs, reports):
+            if warning is not None:
+                with self.subTest(warning=warning):
+                    self.assertIn(f"\n{path}:{warning}", report)
 
 
 class List(RunCheck):
