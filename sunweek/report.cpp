@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "characters.h"
 #include "check.h"
@@ -799,22 +800,8 @@ void reviewSwitchWords(Warnings& warnings) {
     }
 }
 
-// Whether an upper-cased word names one of the tools, as a call types it:
-// with a folder, a drive and .EXE or .COM, or without.
 bool isToolName(const char* word) {
-    const char* name = word;
-    for (const char* c = word; *c != '\0'; ++c)
-        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
-    std::size_t length = std::strlen(name);
-    if (length > 4 && (std::strcmp(name + length - 4, ".EXE") == 0 ||
-                       std::strcmp(name + length - 4, ".COM") == 0))
-        length -= 4;
-    constexpr int toolNameCount = int(sizeof toolNames / sizeof toolNames[0]);
-    int i = 0;
-    while (i < toolNameCount &&
-           (std::strlen(toolNames[i]) != length || std::strncmp(name, toolNames[i], length) != 0))
-        ++i;
-    return i < toolNameCount;
+    return namesTool(word, lengthOf(word), toolNames, int(std::size(toolNames)));
 }
 
 // A call pasted whole: sundial would read the program's name as a range.
@@ -960,6 +947,32 @@ void sayAnswer(const Answer& answer) {
 }
 
 }  // namespace
+
+char upperCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool equalsAnyCase(const char* a, const char* b, int length) {
+    for (int i = 0; i < length; ++i)
+        if (upperCase(a[i]) != upperCase(b[i]) || b[i] == '\0') return false;
+    return true;
+}
+
+bool namesTool(const char* word, int length, const char* const* names, int count) {
+    if (length >= 2 && word[0] == '"' && word[length - 1] == '"') {
+        ++word;
+        length -= 2;
+    }
+    const char* name = word;
+    for (int i = 0; i < length; ++i)
+        if (word[i] == '\\' || word[i] == '/' || word[i] == ':') name = word + i + 1;
+    length -= int(name - word);
+    if (length > 4 && (equalsAnyCase(name + length - 4, ".EXE", 4) ||
+                       equalsAnyCase(name + length - 4, ".COM", 4)))
+        length -= 4;
+    for (int i = 0; i < count; ++i)
+        if (int(std::strlen(names[i])) == length && equalsAnyCase(name, names[i], length))
+            return true;
+    return false;
+}
 
 bool isOwnSwitch(const char* word) {
     if (!sundial::isSwitch(word)) return false;

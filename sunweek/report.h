@@ -25,6 +25,14 @@ constexpr char pauseSwitch = 'P';
 constexpr char ladderSwitch = 'G';
 constexpr char scriptSwitch = 'B';  // /B or /B:shell
 bool isOwnSwitch(const char* word);
+// Letters in either case as the same: a character, and length bytes of a
+// against b's.
+char upperCase(char c);
+bool equalsAnyCase(const char* a, const char* b, int length);
+// Whether a word of length bytes names one of the tools of the names
+// given, as a call types it: in any case, in quotes, with a folder, a
+// drive and .EXE or .COM, or without.
+bool namesTool(const char* word, int length, const char* const* names, int count);
 // The kind of a line whose arguments are already upper-cased: range mode
 // for ranges alone, else the last kind switch, as sundial takes it.
 LineKind kindOf(int argc, char* const* argv);

@@ -48,7 +48,7 @@ constexpr const char* lineWarningsFormat =
 std::uint32_t labelKey(const char* name, int length) {
     std::uint32_t key = 2166136261U;
     for (int i = 0; i < length; ++i) {
-        key ^= std::uint32_t(script::upper(name[i]));
+        key ^= std::uint32_t(upperCase(name[i]));
         key *= 16777619U;
     }
     return key;
@@ -92,29 +92,13 @@ bool hasLabel(const ScriptFacts& facts, const char* name, int length) {
     return false;
 }
 
-bool namesOneOf(const char* word, int length, const char* const* names, int count) {
-    for (int i = 0; i < count; ++i)
-        if (int(std::strlen(names[i])) == length && script::equalUpper(word, names[i], length))
-            return true;
-    return false;
-}
-
-// Which tool a command's word runs, as a call types it: with a folder, a
-// drive and .EXE or .COM, or without.
+// Which tool a command's word runs.
 enum class Tool { none, sundial, dstflag };
 Tool toolOf(script::Span word) {
-    if (word.length >= 2 && word.text[0] == '"' && word.text[word.length - 1] == '"')
-        word = {word.text + 1, word.length - 2};
-    const char* name = word.text;
-    for (int i = 0; i < word.length; ++i)
-        if (word.text[i] == '\\' || word.text[i] == '/' || word.text[i] == ':')
-            name = word.text + i + 1;
-    int length = int(word.text + word.length - name);
-    if (length > 4 && (script::equalUpper(name + length - 4, ".EXE", 4) ||
-                       script::equalUpper(name + length - 4, ".COM", 4)))
-        length -= 4;
-    if (namesOneOf(name, length, sundialNames, int(std::size(sundialNames)))) return Tool::sundial;
-    if (namesOneOf(name, length, dstflagNames, int(std::size(dstflagNames)))) return Tool::dstflag;
+    if (namesTool(word.text, word.length, sundialNames, int(std::size(sundialNames))))
+        return Tool::sundial;
+    if (namesTool(word.text, word.length, dstflagNames, int(std::size(dstflagNames))))
+        return Tool::dstflag;
     return Tool::none;
 }
 
@@ -460,6 +444,32 @@ void readCallWeek(const CallLine& call, const toolkit::ZoneSettings& zone,
 // The words of the call, split and unquoted in place, upper-cased as
 // sundial reads them; false, with why, when they hold what only the run
 // knows (a variable) or more than the call can be read with.
+// Whether the character names a variable there, whose value only the run
+// knows.
+bool isVariable(char c, char quote, Shell shell) {
+    if (shell == Shell::sh) return c == '$' && quote != '\'';
+    return c == '%' || (c == '!' && shell == Shell::cmd);
+}
+
+// The word at the text, its quotes taken away in place and ended; the text
+// read past it. False when it holds a variable.
+bool unquoteWord(char*& at, Shell shell) {
+    char* to = at;
+    char quote = 0;
+    for (; *at != '\0' && (quote != 0 || (*at != ' ' && *at != '\t')); ++at) {
+        const bool opens = quote == 0 && (*at == '"' || (shell == Shell::sh && *at == '\''));
+        if (opens || (quote != 0 && *at == quote)) {
+            quote = opens ? *at : char(0);
+            continue;
+        }
+        if (isVariable(*at, quote, shell)) return false;
+        *to++ = *at;
+    }
+    if (*at != '\0') ++at;
+    *to = '\0';
+    return true;
+}
+
 bool splitCall(CallLine& call, Shell shell, const char** why) {
     char* at = call.text;
     call.count = 0;
@@ -471,26 +481,10 @@ bool splitCall(CallLine& call, Shell shell, const char** why) {
             return false;
         }
         char* word = at;
-        char* to = at;
-        char quote = 0;
-        for (; *at != '\0' && (quote != 0 || (*at != ' ' && *at != '\t')); ++at) {
-            if (quote == 0 && (*at == '"' || (shell == Shell::sh && *at == '\''))) {
-                quote = *at;
-                continue;
-            }
-            if (quote != 0 && *at == quote) {
-                quote = 0;
-                continue;
-            }
-            if ((*at == '$' && quote != '\'' && shell == Shell::sh) ||
-                (*at == '%' && shell != Shell::sh) || (*at == '!' && shell == Shell::cmd)) {
-                *why = "a call whose line holds a variable, whose value only the run knows";
-                return false;
-            }
-            *to++ = *at;
+        if (!unquoteWord(at, shell)) {
+            *why = "a call whose line holds a variable, whose value only the run knows";
+            return false;
         }
-        if (*at != '\0') ++at;
-        *to = '\0';
         call.words[call.count++] = word;
     }
     sundial::scanArguments(call.count, call.words);
@@ -502,7 +496,7 @@ void checkCall(Checking& checking, Reader& reader, script::CallText found,
                const toolkit::ZoneSettings& zone, const toolkit::LocalTime& now,
                script::Context& context) {
     ++checking.findings.calls;
-    static CallLine call;  // too large for DOS's stack, as the tests below
+    static CallLine call;  // a call's line and tests take some kilobytes: off the stack
     call = CallLine{.tool = toolOf(found.program), .line = reader.number};
     std::memcpy(call.text, found.program.text, std::size_t(found.length));
     call.text[found.length] = '\0';
@@ -571,8 +565,8 @@ void readScript(Checking& checking, Reader& reader, const toolkit::ZoneSettings&
 
 Shell shellOfScript(Reader& reader, const char* name) {
     const int length = int(std::strlen(name));
-    if (length >= 3 && script::equalUpper(name + length - 3, ".SH", 3)) return Shell::sh;
-    if (length >= 4 && script::equalUpper(name + length - 4, ".CMD", 4)) return Shell::cmd;
+    if (length >= 3 && equalsAnyCase(name + length - 3, ".SH", 3)) return Shell::sh;
+    if (length >= 4 && equalsAnyCase(name + length - 4, ".CMD", 4)) return Shell::cmd;
     if (nextLine(reader)) {
         reader.held = true;
         if (reader.line[0] == '#' && reader.line[1] == '!') return Shell::sh;
@@ -590,7 +584,7 @@ Shell scriptShellOf(const char* word) {
 
 ScriptFindings checkScript(const ScriptSource& source, Shell shell,
                            const toolkit::ZoneSettings& zone, const toolkit::LocalTime& now) {
-    static Reader reader;  // too large for DOS's stack
+    static Reader reader;  // its line and block: off the stack
     Checking checking{.name = source.name};
     for (int pass = 0; pass < 2; ++pass) {
         reader = Reader{.path = source.name, .text = source.text};

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "report.h"
+
 namespace sunweek::script {
 namespace {
 
@@ -21,8 +23,9 @@ constexpr Keyword shOps[] = {
     {"-LE", Op::lessEqual}, {"-GT", Op::greater},  {"-GE", Op::greaterEqual},
     {"==", Op::equal},      {"!=", Op::notEqual},  {"=", Op::equal}};
 
-constexpr Op negatedOps[] = {Op::below,     Op::atLeast, Op::notEqual,     Op::equal,
-                             Op::lessEqual, Op::less,    Op::greaterEqual, Op::greater};
+// Indexed by Op.
+constexpr Op negatedOps[] = {Op::notEqual, Op::equal,        Op::lessEqual,
+                             Op::less,     Op::greaterEqual, Op::greater};
 
 constexpr const char* blockBranch = "a test whose branch is a block of lines";
 constexpr const char* mixedTest = "a test of the errorlevel and of something else at once";
@@ -61,10 +64,24 @@ constexpr const char* betweenFormat =
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNameCharacter(char c) {
-    return isDigit(c) || (upper(c) >= 'A' && upper(c) <= 'Z') || c == '_';
+    return isDigit(c) || (upperCase(c) >= 'A' && upperCase(c) <= 'Z') || c == '_';
 }
 
 const char* lineEnd(const char* text) { return text + std::strlen(text); }
+
+// The length of the variable's name that an assignment at the text
+// begins with, NAME=...; 0 for another text or a name too long to keep.
+int assignedName(const char* text) {
+    const char* end = text;
+    while (isNameCharacter(*end)) ++end;
+    const int length = int(end - text);
+    return *end == '=' && length < nameCapacity ? length : 0;
+}
+
+void keepName(char* to, const char* name, int length) {
+    std::memcpy(to, name, std::size_t(length));
+    to[length] = '\0';
+}
 
 // The text between from and to, its blanks at both ends taken away, into
 // a buffer of that capacity; a longer one is cut.
@@ -80,7 +97,7 @@ void copyTrimmed(char* to, int capacity, const char* from, const char* end) {
 // A number of a test, perhaps in quotes: false when none stands there.
 bool readNumber(const char*& at, std::uint16_t& value) {
     const char* c = at;
-    const char quote = *c == '"' || *c == '\'' ? *c++ : 0;
+    const char quote = *c == '"' || *c == '\'' ? *c++ : char(0);
     if (!isDigit(*c)) return false;
     unsigned long number = 0;
     for (; isDigit(*c); ++c) {
@@ -95,9 +112,7 @@ bool readNumber(const char*& at, std::uint16_t& value) {
 
 bool compare(Op op, int level, int value) {
     switch (op) {
-    case Op::atLeast:
     case Op::greaterEqual: return level >= value;
-    case Op::below:
     case Op::less: return level < value;
     case Op::equal: return level == value;
     case Op::notEqual: return level != value;
@@ -105,6 +120,22 @@ bool compare(Op op, int level, int value) {
     case Op::lessEqual: return level <= value;
     }
     return false;
+}
+
+// A [...] of a pattern that begins at open: where it ends (past its ]),
+// or nullptr when it does not; whether the character is among it.
+const char* bracketEnd(const char* open, const char* patternEnd, char character, bool& among) {
+    const char* c = open + 1;
+    const bool negate = *c == '!' || *c == '^';
+    if (negate) ++c;
+    bool found = false;
+    for (; c < patternEnd && *c != ']'; ++c) {
+        const bool span = c + 2 < patternEnd && c[1] == '-' && c[2] != ']';
+        found = found || (span ? character >= c[0] && character <= c[2] : character == *c);
+        if (span) c += 2;
+    }
+    among = found != negate;
+    return c == patternEnd ? nullptr : c + 1;
 }
 
 // sh's patterns: *, ?, [...] with ranges and !, alternatives by |.
@@ -118,35 +149,30 @@ bool matchesGlob(const char* pattern, const char* patternEnd, const char* text) 
     }
     if (*text == '\0') return false;
     if (*pattern == '[') {
-        const char* c = pattern + 1;
-        const bool negate = *c == '!' || *c == '^';
-        if (negate) ++c;
-        bool found = false;
-        for (; c < patternEnd && *c != ']'; ++c) {
-            if (c + 2 < patternEnd && c[1] == '-' && c[2] != ']') {
-                found = found || (*text >= c[0] && *text <= c[2]);
-                c += 2;
-            } else {
-                found = found || *text == *c;
-            }
-        }
-        if (c == patternEnd || found == negate) return false;
-        return matchesGlob(c + 1, patternEnd, text + 1);
+        bool among = false;
+        const char* after = bracketEnd(pattern, patternEnd, *text, among);
+        return after != nullptr && among && matchesGlob(after, patternEnd, text + 1);
     }
     if (*pattern != '?' && *pattern != *text) return false;
     return matchesGlob(pattern + 1, patternEnd, text + 1);
 }
 
-bool matchesPattern(const char* pattern, int level) {
-    char text[8] = {};
-    int length = 0;
+// The level in decimal at the text, ended: its length.
+int writeDecimal(char* to, int level) {
     char digits[8] = {};
     int count = 0;
     do {
         digits[count++] = char('0' + level % 10);
         level /= 10;
     } while (level > 0);
-    while (count > 0) text[length++] = digits[--count];
+    for (int i = 0; i < count; ++i) to[i] = digits[count - 1 - i];
+    to[count] = '\0';
+    return count;
+}
+
+bool matchesPattern(const char* pattern, int level) {
+    char text[8] = {};
+    writeDecimal(text, level);
     const char* start = pattern;
     for (const char* c = pattern;; ++c) {
         if (*c != '|' && *c != '\0') continue;
@@ -218,7 +244,7 @@ void addComparison(Reading& r, Arm& arm, Op op, std::uint16_t value, int line) {
 
 bool startsKeyword(const char* text, const char* word) {
     const int length = int(std::strlen(word));
-    return equalUpper(text, word, length) && !isNameCharacter(text[length]);
+    return equalsAnyCase(text, word, length) && !isNameCharacter(text[length]);
 }
 
 // What an action runs, shown; whether it leaves; its GOTO's label.
@@ -232,7 +258,7 @@ void setAction(Arm& arm, const char* from, const char* to) {
     if (*label == ':') ++label;
     int length = 0;
     while (label[length] != '\0' && !isBlank(label[length]) && label[length] != '&') ++length;
-    if (length == 3 && equalUpper(label, "EOF", 3)) return;  // cmd's own end of the script
+    if (length == 3 && equalsAnyCase(label, "EOF", 3)) return;  // cmd's own end of the script
     // A label cut short by the action's capacity is not looked for.
     if (label + length == action + actionCapacity - 1) return;
     arm.labelStart = int(label - action);
@@ -260,59 +286,63 @@ struct LevelRef {
     bool expanded = false;  // batch: %...%, expanded when its line (or block) was read
 };
 
+// sh's $? or the kept level's $name, ${name}: where it ends, or nullptr.
+const char* shRefEnd(const char* c, const char* name, LevelRef& ref) {
+    if (*c++ != '$') return nullptr;
+    if (*c == '?') {
+        ref.live = true;
+        return c + 1;
+    }
+    const int length = int(std::strlen(name));
+    const bool braced = *c == '{';
+    if (braced) ++c;
+    if (length == 0 || std::strncmp(c, name, std::size_t(length)) != 0 ||
+        isNameCharacter(c[length]))
+        return nullptr;
+    c += length;
+    if (braced && *c++ != '}') return nullptr;
+    return c;
+}
+
+// Batch's %ERRORLEVEL%, !ERRORLEVEL! or the kept level's %name%: where it
+// ends, or nullptr.
+const char* batchRefEnd(const char* c, const char* kept, LevelRef& ref) {
+    const char mark = *c;
+    if (mark != '%' && mark != '!') return nullptr;
+    const char* name = c + 1;
+    const char* end = std::strchr(name, mark);
+    if (end == nullptr) return nullptr;
+    const int length = int(end - name);
+    const bool errorlevel = length == 10 && equalsAnyCase(name, "ERRORLEVEL", 10);
+    const bool isKept =
+        kept[0] != '\0' && length == int(std::strlen(kept)) && equalsAnyCase(name, kept, length);
+    if (!errorlevel && !isKept) return nullptr;
+    ref.expanded = mark == '%';
+    return end + 1;
+}
+
 LevelRef refAt(const Reading& r, const char* at) {
-    const char quote = *at == '"' ? '"' : char(0);
-    const char* c = quote != 0 ? at + 1 : at;
+    const bool quoted = *at == '"';
     LevelRef ref;
-    const int nameLength = int(std::strlen(r.levelName));
-    if (r.shell == Shell::sh) {
-        if (c[0] != '$') return ref;
-        ++c;
-        if (*c == '?') {
-            ref.live = true;
-            ++c;
-        } else {
-            const bool braced = *c == '{';
-            if (braced) ++c;
-            if (nameLength == 0 || std::strncmp(c, r.levelName, std::size_t(nameLength)) != 0 ||
-                isNameCharacter(c[nameLength]))
-                return ref;
-            c += nameLength;
-            if (braced && *c++ != '}') return ref;
-        }
-    } else {
-        const char mark = *c;
-        if (mark != '%' && mark != '!') return ref;
-        const char* name = c + 1;
-        int length = 0;
-        while (name[length] != '\0' && name[length] != mark) ++length;
-        if (name[length] != mark) return ref;
-        const bool errorlevel = length == 10 && equalUpper(name, "ERRORLEVEL", 10);
-        const bool kept =
-            nameLength > 0 && length == nameLength && equalUpper(name, r.levelName, length);
-        if (!errorlevel && !kept) return ref;
-        ref.expanded = mark == '%';
-        c = name + length + 1;
-    }
-    if (quote != 0) {
-        if (*c != quote) return LevelRef{};
-        ++c;
-    }
+    const char* c = quoted ? at + 1 : at;
+    c = r.shell == Shell::sh ? shRefEnd(c, r.levelName, ref) : batchRefEnd(c, r.levelName, ref);
+    if (c == nullptr || (quoted && *c++ != '"')) return {};
     ref.length = int(c - at);
     return ref;
 }
 
-Op opAt(const char*& at, const Keyword* ops, int count) {
+// The comparison at the text, read past; false for none.
+bool readOp(const char*& at, const Keyword* ops, int count, Op& op) {
     for (int i = 0; i < count; ++i) {
         const int length = int(std::strlen(ops[i].word));
-        if (!equalUpper(at, ops[i].word, length)) continue;
-        if (isNameCharacter(ops[i].word[0]) || ops[i].word[0] == '-') {
-            if (isNameCharacter(at[length])) continue;
-        }
+        const bool word = isNameCharacter(ops[i].word[0]) || ops[i].word[0] == '-';
+        if (!equalsAnyCase(at, ops[i].word, length) || (word && isNameCharacter(at[length])))
+            continue;
         at += length;
-        return ops[i].op;
+        op = ops[i].op;
+        return true;
     }
-    return Op::atLeast;  // no comparison of numbers
+    return false;
 }
 
 // ---- cmd and COMMAND.COM ----
@@ -334,7 +364,7 @@ bool isBatchComment(const char* text) {
 // Lines that leave the errorlevel as it was.
 bool leavesLevel(const char* text) {
     return *text == '\0' || isBatchComment(text) ||
-           (equalUpper(text, "ECHO", 4) &&
+           (equalsAnyCase(text, "ECHO", 4) &&
             (text[4] == '\0' || isBlank(text[4]) || text[4] == '.' || text[4] == ':'));
 }
 
@@ -360,17 +390,13 @@ bool keepsLevel(Reading& r, const char* text) {
     const char* at = skipBlanks(text + 3);
     const bool quoted = *at == '"';
     if (quoted) ++at;
-    const char* name = at;
-    while (isNameCharacter(*at)) ++at;
-    const int length = int(at - name);
-    if (length == 0 || length >= nameCapacity || *at != '=') return false;
-    ++at;
-    if (!equalUpper(at, "%ERRORLEVEL%", 12)) return false;
-    at += 12;
-    if (quoted && *at == '"') ++at;
-    if (*skipBlanks(at) != '\0') return false;
-    std::memcpy(r.levelName, name, std::size_t(length));
-    r.levelName[length] = '\0';
+    const int length = assignedName(at);
+    const char* value = at + length + 1;
+    if (length == 0 || !equalsAnyCase(value, "%ERRORLEVEL%", 12)) return false;
+    const char* end = value + 12;
+    if (quoted && *end == '"') ++end;
+    if (*skipBlanks(end) != '\0') return false;
+    keepName(r.levelName, at, length);
     return true;
 }
 
@@ -385,10 +411,11 @@ bool readBatchComparison(Reading& r, Arm& arm, const char*& at, bool negate, int
     at = skipBlanks(at + ref.length);
     const bool doubled = at[0] == '=' && at[1] == '=';
     if (doubled) at += 2;
-    const Op op = doubled ? Op::equal : opAt(at, batchOps, int(std::size(batchOps)));
+    Op op = Op::equal;
+    const bool compared = doubled || readOp(at, batchOps, int(std::size(batchOps)), op);
     std::uint16_t value = 0;
     at = skipBlanks(at);
-    if (op == Op::atLeast || !readNumber(at, value)) {
+    if (!compared || !readNumber(at, value)) {
         stopUnread(r, number, unknownComparison);
         return true;
     }
@@ -396,69 +423,70 @@ bool readBatchComparison(Reading& r, Arm& arm, const char*& at, bool negate, int
     return true;
 }
 
-// An IF of the errorlevel, nested IFs among it: false when the line is
-// no such test.
+// The conditions of IF ... ERRORLEVEL n and IF %ERRORLEVEL% op n, nested
+// IFs among them, into the arm, read past; false when the first tests no
+// level.
+bool readBatchConditions(Reading& r, Arm& arm, const char*& at, int number) {
+    while (startsKeyword(at, "IF") && !r.ended) {
+        const char* next = skipBlanks(at + 2);
+        if (startsKeyword(next, "/I")) next = skipBlanks(next + 2);
+        const bool negate = startsKeyword(next, "NOT");
+        if (negate) next = skipBlanks(next + 3);
+        std::uint16_t value = 0;
+        if (startsKeyword(next, "ERRORLEVEL")) {
+            next = skipBlanks(next + 10);
+            if (readNumber(next, value))
+                addComparison(r, arm, negate ? Op::less : Op::greaterEqual, value, number);
+            else
+                stopUnread(r, number, unknownComparison);
+        } else if (!readBatchComparison(r, arm, next, negate, number)) {
+            if (arm.count == 0) return false;
+            stopUnread(r, number, mixedTest);
+        }
+        at = next;
+        if (!r.ended) at = skipBlanks(at);
+    }
+    return true;
+}
+
+// A branch in parentheses, from at: its text within them, and where they
+// end; false when they go on past the line.
+bool parenthesised(Reading& r, const char*& from, const char*& to, int number) {
+    to = lineEnd(from);
+    if (*from != '(') return true;
+    const char* close = closingParenthesis(from);
+    if (close == nullptr) {
+        stopUnread(r, number, blockBranch);
+        return false;
+    }
+    ++from;
+    to = close;
+    return true;
+}
+
+// An IF of the errorlevel and its branch, with an ELSE: false when the
+// line is no such test.
 bool readBatchIf(Reading& r, const char* text, int number) {
     if (!startsKeyword(text, "IF")) return false;
     Arm arm{.line = number, .group = r.group};
     const char* at = text;
-    const char* testEnd = text;
-    while (startsKeyword(at, "IF")) {
-        at = skipBlanks(at + 2);
-        if (startsKeyword(at, "/I")) at = skipBlanks(at + 2);
-        const bool negate = startsKeyword(at, "NOT");
-        if (negate) at = skipBlanks(at + 3);
-        if (startsKeyword(at, "ERRORLEVEL")) {
-            at = skipBlanks(at + 10);
-            std::uint16_t value = 0;
-            if (!readNumber(at, value)) {
-                stopUnread(r, number, unknownComparison);
-                return true;
-            }
-            addComparison(r, arm, negate ? Op::below : Op::atLeast, value, number);
-        } else if (!readBatchComparison(r, arm, at, negate, number)) {
-            if (arm.count == 0) return false;
-            stopUnread(r, number, mixedTest);
-            return true;
-        }
-        if (r.ended) return true;
-        testEnd = at;
-        at = skipBlanks(at);
-    }
-    copyTrimmed(arm.test, testCapacity, text, testEnd);
-    const char* end = lineEnd(at);
-    const char* elseAction = nullptr;
+    if (!readBatchConditions(r, arm, at, number)) return false;
+    if (r.ended) return true;
+    copyTrimmed(arm.test, testCapacity, text, at);
+    const char* end = nullptr;
+    const bool block = *at == '(';
+    if (!parenthesised(r, at, end, number)) return true;
+    const char* elseAction = block ? skipBlanks(end + 1) : end;
+    const bool hasElse = startsKeyword(elseAction, "ELSE");
     const char* elseEnd = nullptr;
-    if (*at == '(') {
-        const char* close = closingParenthesis(at);
-        if (close == nullptr) {
-            stopUnread(r, number, blockBranch);
-            return true;
-        }
-        const char* after = skipBlanks(close + 1);
-        if (startsKeyword(after, "ELSE")) {
-            elseAction = skipBlanks(after + 4);
-            elseEnd = end;
-            if (*elseAction == '(') {
-                const char* elseClose = closingParenthesis(elseAction);
-                if (elseClose == nullptr) {
-                    stopUnread(r, number, blockBranch);
-                    return true;
-                }
-                ++elseAction;
-                elseEnd = elseClose;
-            }
-        }
-        ++at;
-        end = close;
-    }
+    if (hasElse) elseAction = skipBlanks(elseAction + 4);
+    if (hasElse && !parenthesised(r, elseAction, elseEnd, number)) return true;
     setAction(arm, at, end);
     Arm* added = newArm(r, number);
     if (added == nullptr) return true;
     *added = arm;
-    if (elseAction != nullptr) {
-        Arm* other = newArm(r, number);
-        if (other == nullptr) return true;
+    Arm* other = hasElse ? newArm(r, number) : nullptr;
+    if (other != nullptr) {
         other->isElse = true;
         std::memcpy(other->test, "ELSE", 5);
         setAction(*other, elseAction, elseEnd);
@@ -474,7 +502,7 @@ bool readLevelGoto(Reading& r, const char* text, int number) {
     if (*name == ':') ++name;
     const char* mark = name;
     while (*mark != '\0' && *mark != '%' && !isBlank(*mark)) ++mark;
-    if (!equalUpper(mark, "%ERRORLEVEL%", 12) || *skipBlanks(mark + 12) != '\0') return false;
+    if (!equalsAnyCase(mark, "%ERRORLEVEL%", 12) || *skipBlanks(mark + 12) != '\0') return false;
     if (r.callInBlock) warnTests(r, number, staleFormat, r.blockLine);
     Arm* arm = newArm(r, number);
     if (arm == nullptr) return true;
@@ -590,51 +618,62 @@ bool holdsCommand(const char* text, const char* word) {
 
 // [ REF op N ], test REF op N, joined by &&: the comparisons into the arm;
 // false when the text tests no level.
+// How a test of sh's begins at the text: [ (1), [[ (2) or test (0);
+// -1 for none. The text is read past it.
+int testOpening(const char*& at) {
+    at = skipBlanks(at);
+    if (at[0] == '[') {
+        const int brackets = at[1] == '[' ? 2 : 1;
+        at = skipBlanks(at + brackets);
+        return brackets;
+    }
+    if (!startsKeyword(at, "TEST")) return -1;
+    at = skipBlanks(at + 4);
+    return 0;
+}
+
+// One [ REF op N ], its brackets closed, into the arm; false when it tests
+// no level.
+bool readShComparison(Reading& r, Arm& arm, const char*& at, int brackets, int number) {
+    const LevelRef ref = refAt(r, at);
+    if (ref.length == 0) return false;
+    if (ref.live && r.statusRead) warnTests(r, number, staleStatusFormat, r.tests.call);
+    at = skipBlanks(at + ref.length);
+    Op op = Op::equal;
+    std::uint16_t value = 0;
+    const bool compared = readOp(at, shOps, int(std::size(shOps)), op);
+    at = skipBlanks(at);
+    if (!compared || !readNumber(at, value)) {
+        stopUnread(r, number, unknownComparison);
+        return true;
+    }
+    at = skipBlanks(at);
+    if (brackets > 0 && (at[0] != ']' || (brackets == 2 && at[1] != ']'))) {
+        stopUnread(r, number, unknownComparison);
+        return true;
+    }
+    at += brackets;
+    addComparison(r, arm, op, value, number);
+    return true;
+}
+
+// [ REF op N ], test REF op N, joined by &&: the comparisons into the arm;
+// false when the text tests no level.
 bool readShCondition(Reading& r, Arm& arm, const char*& at, int number) {
-    bool any = false;
-    while (true) {
-        at = skipBlanks(at);
-        bool bracket = false;
-        bool doubled = false;
-        if (at[0] == '[') {
-            bracket = true;
-            doubled = at[1] == '[';
-            at = skipBlanks(at + (doubled ? 2 : 1));
-        } else if (startsKeyword(at, "TEST")) {
-            at = skipBlanks(at + 4);
-        } else {
-            return any;
-        }
-        const LevelRef ref = refAt(r, at);
-        if (ref.length == 0) {
-            if (any) stopUnread(r, number, mixedTest);
-            return any;
-        }
-        if (ref.live && r.statusRead) warnTests(r, number, staleStatusFormat, r.tests.call);
-        at = skipBlanks(at + ref.length);
-        const Op op = opAt(at, shOps, int(std::size(shOps)));
-        std::uint16_t value = 0;
-        at = skipBlanks(at);
-        if (op == Op::atLeast || !readNumber(at, value)) {
-            stopUnread(r, number, unknownComparison);
-            return true;
-        }
-        addComparison(r, arm, op, value, number);
-        any = true;
-        at = skipBlanks(at);
-        if (bracket) {
-            if (at[0] != ']' || (doubled && at[1] != ']')) {
-                stopUnread(r, number, unknownComparison);
-                return true;
-            }
-            at += doubled ? 2 : 1;
-        }
+    const char* next = at;
+    int brackets = testOpening(next);
+    if (brackets < 0 || !readShComparison(r, arm, next, brackets, number)) return false;
+    at = next;
+    while (!r.ended) {
         const char* after = skipBlanks(at);
         if (after[0] != '&' || after[1] != '&') return true;
-        const char* following = skipBlanks(after + 2);
-        if (following[0] != '[' && !startsKeyword(following, "TEST")) return true;
-        at = following;
+        next = after + 2;
+        brackets = testOpening(next);
+        if (brackets < 0) return true;
+        if (!readShComparison(r, arm, next, brackets, number)) stopUnread(r, number, mixedTest);
+        at = next;
     }
+    return true;
 }
 
 // Nesting of if ... fi and case ... esac within a body.
@@ -655,6 +694,43 @@ void noteBody(Arm& arm, const char* text, bool& bodyRead) {
     if (holdsCommand(text, "EXIT") || holdsCommand(text, "RETURN")) arm.leaves = true;
 }
 
+// A line of an if's body, the first from after its condition: noted into
+// the arm; true when the if ends there (its fi, or a one-line if).
+bool ifEndsAt(Arm& arm, const char* cursor, bool first, int& depth, bool& bodyRead) {
+    cursor = skipBlanks(cursor);
+    if (*cursor == ';') cursor = skipBlanks(cursor + 1);
+    if (startsKeyword(cursor, "THEN")) cursor = skipBlanks(cursor + 4);
+    if (*cursor == '\0' || isShComment(cursor)) return false;
+    if (!first) depth += nestingChange(cursor);
+    if (depth < 0 || (!first && depth == 0 && startsKeyword(cursor, "FI"))) return true;
+    noteBody(arm, cursor, bodyRead);
+    return first && holdsCommand(cursor, "FI");
+}
+
+// The arm of an elif or else that begins the line, the text read past its
+// condition; nullptr when the reading stops there.
+Arm* nextIfArm(Reading& r, int group, const char*& cursor, int number, bool elif) {
+    const bool isElse = startsKeyword(cursor, "ELSE");
+    if (!isElse && !elif) {
+        stopUnread(r, number, otherBranch);
+        return nullptr;
+    }
+    Arm* arm = newArm(r, number);
+    if (arm == nullptr) return nullptr;
+    arm->group = group;
+    const char* start = cursor;
+    cursor = skipBlanks(cursor + 4);
+    if (isElse) {
+        arm->isElse = true;
+        std::memcpy(arm->test, "else", 5);
+    } else if (!readShCondition(r, *arm, cursor, number)) {
+        stopUnread(r, number, mixedTest);
+    } else {
+        copyTrimmed(arm->test, testCapacity, start, cursor);
+    }
+    return r.ended ? nullptr : arm;
+}
+
 // The bodies of an if from the text after its first condition up to its
 // fi: an arm each for elif (when one may follow) and else.
 void readIfBodies(Reading& r, Arm* arm, int group, const char* cursor, int number, bool elif) {
@@ -662,43 +738,15 @@ void readIfBodies(Reading& r, Arm* arm, int group, const char* cursor, int numbe
     bool bodyRead = false;
     bool first = true;
     int depth = 0;
-    while (true) {
-        cursor = skipBlanks(cursor);
-        if (*cursor == ';') cursor = skipBlanks(cursor + 1);
-        if (startsKeyword(cursor, "THEN")) cursor = skipBlanks(cursor + 4);
-        if (*cursor != '\0' && !isShComment(cursor)) {
-            if (!first) depth += nestingChange(cursor);
-            if (depth < 0 || (!first && depth == 0 && startsKeyword(cursor, "FI"))) return;
-            noteBody(*arm, cursor, bodyRead);
-            if (first && holdsCommand(cursor, "FI")) return;
-        }
-        if (!advance(r, &line, &number)) return;
+    while (!ifEndsAt(*arm, cursor, first, depth, bodyRead) && advance(r, &line, &number)) {
         first = false;
         cursor = skipBlanks(line);
-        if (depth > 0) continue;
-        const bool isElse = startsKeyword(cursor, "ELSE");
-        if (!isElse && !startsKeyword(cursor, "ELIF")) continue;
-        if (!isElse && !elif) {
-            stopUnread(r, number, otherBranch);
-            return;
-        }
-        arm = newArm(r, number);
+        if (depth > 0 || (!startsKeyword(cursor, "ELSE") && !startsKeyword(cursor, "ELIF")))
+            continue;
+        arm = nextIfArm(r, group, cursor, number, elif);
         if (arm == nullptr) return;
-        arm->group = group;
         bodyRead = false;
-        const char* start = cursor;
-        cursor = skipBlanks(cursor + 4);
-        if (isElse) {
-            arm->isElse = true;
-            std::memcpy(arm->test, "else", 5);
-        } else if (!readShCondition(r, *arm, cursor, number)) {
-            stopUnread(r, number, mixedTest);
-        } else {
-            copyTrimmed(arm->test, testCapacity, start, cursor);
-        }
-        if (r.ended) return;
         first = true;
-        depth = 0;
     }
 }
 
@@ -720,6 +768,55 @@ bool readShIf(Reading& r, const char* text, int number) {
     return true;
 }
 
+// A case's pattern at the text, "1|2)", as an arm; the text read past
+// its ")"; nullptr when the reading stops there.
+Arm* readCasePattern(Reading& r, int group, const char* text, int number, const char*& body) {
+    if (*text == '(') ++text;
+    const char* close = std::strchr(text, ')');
+    Arm* arm = newArm(r, number);
+    if (arm == nullptr) return nullptr;
+    const char* variable = std::strpbrk(text, "$`");
+    if (close == nullptr || (variable != nullptr && variable < close)) {
+        stopUnread(r, number, casePattern);
+        return nullptr;
+    }
+    arm->group = group;
+    char* to = arm->pattern;
+    for (const char* c = text; c < close && to < arm->pattern + testCapacity - 1; ++c)
+        if (*c != '"' && *c != '\'' && !isBlank(*c)) *to++ = *c;
+    *to = '\0';
+    arm->isElse = std::strcmp(arm->pattern, "*") == 0;
+    copyTrimmed(arm->test, testCapacity, text, close + 1);
+    body = close + 1;
+    return arm;
+}
+
+// A case arm's body from the text after its pattern up to its ;; noted
+// into the arm: true when the case ends within it (its esac, the script's
+// end, a reading stopped).
+bool readCaseBody(Reading& r, Arm& arm, const char* cursor, int& number) {
+    char* line = nullptr;
+    bool bodyRead = false;
+    bool first = true;
+    int depth = 0;
+    while (true) {
+        cursor = skipBlanks(cursor);
+        if (!first && depth == 0 && startsKeyword(cursor, "ESAC")) return true;
+        if (*cursor != '\0' && !isShComment(cursor)) {
+            if (!first) depth += nestingChange(cursor);
+            noteBody(arm, cursor, bodyRead);
+            if (std::strstr(cursor, ";&") != nullptr) {
+                stopUnread(r, number, casePattern);
+                return true;
+            }
+            if (depth == 0 && std::strstr(cursor, ";;") != nullptr) return false;
+        }
+        if (!advance(r, &line, &number)) return true;
+        cursor = line;
+        first = false;
+    }
+}
+
 // case REF in ... esac.
 bool readShCase(Reading& r, const char* text, int number) {
     const char* at = skipBlanks(text + 4);
@@ -733,56 +830,13 @@ bool readShCase(Reading& r, const char* text, int number) {
     }
     const int group = r.group++;
     char* line = nullptr;
-    bool more = advance(r, &line, &number);
-    while (more) {
-        const char* arm = skipBlanks(line);
-        if (*arm == '\0' || isShComment(arm)) {
-            more = advance(r, &line, &number);
-            continue;
-        }
-        if (startsKeyword(arm, "ESAC")) return true;
-        if (*arm == '(') ++arm;
-        const char* close = std::strchr(arm, ')');
-        Arm* added = newArm(r, number);
-        if (added == nullptr) return true;
-        if (close == nullptr) {
-            stopUnread(r, number, casePattern);
-            return true;
-        }
-        added->group = group;
-        char* to = added->pattern;
-        for (const char* c = arm; c < close && to < added->pattern + testCapacity - 1; ++c) {
-            if (*c == '$' || *c == '`') {
-                stopUnread(r, number, casePattern);
-                return true;
-            }
-            if (*c != '"' && *c != '\'' && !isBlank(*c)) *to++ = *c;
-        }
-        *to = '\0';
-        added->isElse = std::strcmp(added->pattern, "*") == 0;
-        copyTrimmed(added->test, testCapacity, arm, close + 1);
-        // The body, up to its ;; or the esac after the last.
-        const char* cursor = close + 1;
-        bool bodyRead = false;
-        bool first = true;
-        int depth = 0;
-        while (true) {
-            cursor = skipBlanks(cursor);
-            if (!first && depth == 0 && startsKeyword(cursor, "ESAC")) return true;
-            if (*cursor != '\0' && !isShComment(cursor)) {
-                if (!first) depth += nestingChange(cursor);
-                noteBody(*added, cursor, bodyRead);
-                if (std::strstr(cursor, ";&") != nullptr) {
-                    stopUnread(r, number, casePattern);
-                    return true;
-                }
-                if (depth == 0 && std::strstr(cursor, ";;") != nullptr) break;
-            }
-            if (!advance(r, &line, &number)) return true;
-            cursor = line;
-            first = false;
-        }
-        more = advance(r, &line, &number);
+    while (advance(r, &line, &number)) {
+        const char* pattern = skipBlanks(line);
+        if (*pattern == '\0' || isShComment(pattern)) continue;
+        if (startsKeyword(pattern, "ESAC")) return true;
+        const char* body = nullptr;
+        Arm* arm = readCasePattern(r, group, pattern, number, body);
+        if (arm == nullptr || readCaseBody(r, *arm, body, number)) return true;
     }
     return true;
 }
@@ -817,14 +871,11 @@ bool readShTestLine(Reading& r, const char* text, int number) {
 
 // NAME=$?
 bool keepsStatus(Reading& r, const char* text) {
-    const char* at = text;
-    while (isNameCharacter(*at)) ++at;
-    const int length = int(at - text);
-    if (length == 0 || length >= nameCapacity || std::strncmp(at, "=$?", 3) != 0) return false;
-    if (*skipBlanks(at + 3) != '\0' && *skipBlanks(at + 3) != ';' && *skipBlanks(at + 3) != '#')
-        return false;
-    std::memcpy(r.levelName, text, std::size_t(length));
-    r.levelName[length] = '\0';
+    const int length = assignedName(text);
+    if (length == 0 || std::strncmp(text + length, "=$?", 3) != 0) return false;
+    const char after = *skipBlanks(text + length + 3);
+    if (after != '\0' && after != ';' && after != '#') return false;
+    keepName(r.levelName, text, length);
     return true;
 }
 
@@ -920,12 +971,7 @@ Command shCommand(const char* text) {
         command.negated = command.text[0] == '!' && isBlank(command.text[1]);
         if (command.negated) command.text = skipBlanks(command.text + 1);
     }
-    while (true) {
-        const char* c = command.text;
-        while (isNameCharacter(*c)) ++c;
-        if (c == command.text || *c != '=') break;
-        command.text = afterWord(command.text);
-    }
+    while (assignedName(command.text) > 0) command.text = afterWord(command.text);
     return command;
 }
 
@@ -946,7 +992,7 @@ bool readsLiveLevel(const char* text, Shell shell) {
     if (shell == Shell::sh) return std::strstr(text, "$?") != nullptr;
     if (!startsKeyword(text, "IF") && !startsKeyword(text, "GOTO")) return false;
     for (const char* c = text; *c != '\0'; ++c)
-        if (equalUpper(c, "ERRORLEVEL", 10)) return true;
+        if (equalsAnyCase(c, "ERRORLEVEL", 10)) return true;
     return false;
 }
 
@@ -971,14 +1017,6 @@ void noteBetween(Context& context, const char* text, int number, Shell shell,
 
 }  // namespace
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool equalUpper(const char* a, const char* b, int length) {
-    for (int i = 0; i < length; ++i)
-        if (upper(a[i]) != upper(b[i]) || b[i] == '\0') return false;
-    return true;
-}
-
 const char* skipBlanks(const char* text) {
     while (isBlank(*text)) ++text;
     return text;
@@ -986,13 +1024,13 @@ const char* skipBlanks(const char* text) {
 
 bool startsWord(const char* text, const char* word) {
     const int length = int(std::strlen(word));
-    return equalUpper(text, word, length) && (text[length] == '\0' || isBlank(text[length]));
+    return equalsAnyCase(text, word, length) && (text[length] == '\0' || isBlank(text[length]));
 }
 
 const char* findWord(const char* text, const char* word) {
     const int length = int(std::strlen(word));
     for (const char* c = text; *c != '\0'; ++c)
-        if (equalUpper(c, word, length)) return c;
+        if (equalsAnyCase(c, word, length)) return c;
     return nullptr;
 }
 
@@ -1009,15 +1047,7 @@ Span labelOf(const char* text) {
 
 int appendLevel(char* to, const char* label, int length, int level) {
     std::memcpy(to, label, std::size_t(length));
-    char digits[8] = {};
-    int count = 0;
-    do {
-        digits[count++] = char('0' + level % 10);
-        level /= 10;
-    } while (level > 0);
-    while (count > 0) to[length++] = digits[--count];
-    to[length] = '\0';
-    return length;
+    return length + writeDecimal(to + length, level);
 }
 
 bool holds(const Arm& arm, int level) {
@@ -1027,40 +1057,50 @@ bool holds(const Arm& arm, int level) {
     return true;
 }
 
-LineFinding readLine(const char* line, int number, Shell shell, Context& context) {
+namespace {
+
+// NAME=0: the variable that a call's || NAME=$? may keep the level in.
+void noteZeroed(Context& context, const char* text) {
+    const int length = assignedName(text);
+    if (length == 0 || text[length + 1] != '0') return;
+    const char after = text[length + 2];
+    if (after == '\0' || isBlank(after) || after == ';') keepName(context.zeroed, text, length);
+}
+
+LineFinding readShLine(const char* line, int number, Context& context) {
     LineFinding finding;
-    if (shell == Shell::sh) {
-        const char* text = skipBlanks(line);
-        if (*text == '\0' || isShComment(text)) return finding;
-        const char sign = errexitSign(text);
-        if (sign != 0) context.errexitLine = sign == '-' ? number : 0;
-        const char* end = text;
-        while (isNameCharacter(*end)) ++end;
-        if (end > text && end - text < nameCapacity && end[0] == '=' && end[1] == '0' &&
-            (end[2] == '\0' || isBlank(end[2]) || end[2] == ';')) {
-            std::memcpy(context.zeroed, text, std::size_t(end - text));
-            context.zeroed[end - text] = '\0';
-        }
-        const Command command = shCommand(text);
-        const Span word = firstWord(command.text);
-        if (context.isCall(word)) {
-            finding.call = {.program = word, .length = callLength(command.text, shell)};
-            return finding;
-        }
-        noteBetween(context, text, number, shell, finding);
-        return finding;
-    }
+    const char* text = skipBlanks(line);
+    if (*text == '\0' || isShComment(text)) return finding;
+    const char sign = errexitSign(text);
+    if (sign != 0) context.errexitLine = sign == '-' ? number : 0;
+    noteZeroed(context, text);
+    const Command command = shCommand(text);
+    const Span word = firstWord(command.text);
+    if (context.isCall(word))
+        finding.call = {.program = word, .length = callLength(command.text, Shell::sh)};
+    else
+        noteBetween(context, text, number, Shell::sh, finding);
+    return finding;
+}
+
+// SET ERRORLEVEL=, SET /A ERRORLEVEL=, SET "ERRORLEVEL=...".
+bool setsErrorlevel(const char* text) {
+    if (!startsKeyword(text, "SET")) return false;
+    const char* name = skipBlanks(text + 3);
+    if (startsKeyword(name, "/A")) name = skipBlanks(name + 2);
+    if (*name == '"') ++name;
+    return equalsAnyCase(name, "ERRORLEVEL", 10) && skipBlanks(name + 10)[0] == '=';
+}
+
+LineFinding readBatchLine(const char* line, int number, Shell shell, Context& context) {
+    LineFinding finding;
     const char* text = batchCommand(line);
-    if (labelOf(text).length > 0) context.untestedCall = 0;  // reached from elsewhere too
-    if (leavesLevel(text) || labelOf(text).length > 0) return finding;
-    if (startsKeyword(text, "SET")) {
-        const char* name = skipBlanks(text + 3);
-        if (startsKeyword(name, "/A")) name = skipBlanks(name + 2);
-        if (*name == '"') ++name;
-        if (equalUpper(name, "ERRORLEVEL", 10) && skipBlanks(name + 10)[0] == '=') {
-            finding.format = setErrorlevelFormat;
-            finding.value = number;
-        }
+    const bool label = labelOf(text).length > 0;
+    if (label) context.untestedCall = 0;  // reached from elsewhere too
+    if (leavesLevel(text) || label) return finding;
+    if (setsErrorlevel(text)) {
+        finding.format = setErrorlevelFormat;
+        finding.value = number;
     }
     const char* command = startsKeyword(text, "CALL") ? skipBlanks(text + 4) : text;
     const Span word = firstWord(command);
@@ -1071,6 +1111,13 @@ LineFinding readLine(const char* line, int number, Shell shell, Context& context
     trackBlock(context, text, number);
     if (finding.format == nullptr) noteBetween(context, text, number, shell, finding);
     return finding;
+}
+
+}  // namespace
+
+LineFinding readLine(const char* line, int number, Shell shell, Context& context) {
+    return shell == Shell::sh ? readShLine(line, number, context)
+                              : readBatchLine(line, number, shell, context);
 }
 
 void readTests(Tests& tests, const CallText& call, const char* line, Shell shell, Context& context,

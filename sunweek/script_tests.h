@@ -22,9 +22,6 @@ struct Span {
     int length = 0;
 };
 
-char upper(char c);
-// Whether length bytes of a equal b's, in any case.
-bool equalUpper(const char* a, const char* b, int length);
 const char* skipBlanks(const char* text);
 // Whether the text begins with the word (upper case), in any case, followed
 // by a blank or its end.
@@ -37,16 +34,7 @@ Span labelOf(const char* text);
 // A label's name and a level after it, into the buffer: its length.
 int appendLevel(char* to, const char* label, int length, int level);
 
-enum class Op : std::uint8_t {
-    atLeast,
-    below,
-    equal,
-    notEqual,
-    greater,
-    greaterEqual,
-    less,
-    lessEqual
-};
+enum class Op : std::uint8_t { equal, notEqual, greater, greaterEqual, less, lessEqual };
 struct Comparison {
     Op op = Op::equal;
     std::uint16_t value = 0;
