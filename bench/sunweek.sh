@@ -4,6 +4,9 @@
 #   and environment) of `sunweek /L` and of the full report, for a line of
 #   four and one of fifty ranges, against one `sundial /Q /R` run of the
 #   same line (goals: 3 and 5 times);
+# - callgrind's instructions of `sunweek /B` of a batch file of 1,000
+#   lines with 50 calls, each a line of ten ranges and a ladder, against
+#   50 runs of `sunweek /L` of the same lines (goal: 2 times);
 # - a 100 KB argument, timed by farm-bench against one `sundial /Q /R` run
 #   of it (goal: 50 ms);
 # - SUNWEEK.COM /L of twenty ranges under DOSBox at 3,000 cycles, by the
@@ -42,6 +45,26 @@ for name in four fifty; do
          "$(ratio "$listed" "$once") times (goal 3); the report $reported," \
          "$(ratio "$reported" "$once") times (goal 5)"
 done
+
+# Fifty lines of ten ranges, each the next ten of a line of 500.
+bench/ranges.sh 500 | tr ' ' '\n' | paste -d ' ' - - - - - - - - - - > "$scratch/lines"
+# Each call, its ladder and its branches in 20 lines; two labels end it.
+awk '{
+    printf "sundial /Q /R %s\nif errorlevel 9009 goto nf\nif errorlevel 255 goto na\n", $0
+    written = 3
+    for (level = 40; level > 0; --level)
+        if (index(" " $0 " ", "/" level " ")) { printf "if errorlevel %d goto l%d\n", level, NR; ++written }
+    printf "echo none\ngoto end%d\n:l%d\necho some\n:end%d\n", NR, NR, NR
+    for (written += 5; written < 20; ++written) print "rem a line of the script"
+} END { print ":nf"; print ":na" }' "$scratch/lines" > "$scratch/script.bat"
+checked=$(count build/release/sunweek/sunweek /B "$scratch/script.bat")
+listed=0
+while read -r line; do
+    # shellcheck disable=SC2086
+    listed=$((listed + $(count build/release/sunweek/sunweek /L $line)))
+done < "$scratch/lines"
+echo "instructions, a script of $(wc -l < "$scratch/script.bat") lines and 50 calls: sunweek /B" \
+     "$checked; 50 runs of sunweek /L $listed; $(ratio "$checked" "$listed") times (goal 2)"
 
 big=$(awk 'BEGIN { printf "WK:0800-1700/3"; for (i = 0; i < 102400; ++i) printf "X" }')
 farm-bench -n 11 --vs "build/release/sundial/sundial /Q /R $big" -- \
