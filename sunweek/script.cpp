@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
 #include <iterator>
 
 #include "check.h"
@@ -68,9 +67,9 @@ struct ScriptFacts {
 };
 
 void collectFacts(Reader& reader, Shell shell, ScriptFacts& facts) {
+    if (shell == Shell::sh) return;  // sh has no labels to go to
     while (nextLine(reader)) {
         const char* text = script::skipBlanks(reader.line);
-        if (shell == Shell::sh) continue;
         if (script::startsWord(text, "SETLOCAL") &&
             script::findWord(text, "ENABLEDELAYEDEXPANSION") != nullptr)
             facts.delayedExpansion = true;
@@ -109,6 +108,7 @@ struct CallLine {
     char text[toolkit::textLineCapacity] = {};
     char* words[maxWords] = {};
     int count = 0;
+    int kind = sundial::noKind;  // as sundial reads the words
 };
 
 // The levels a call can give: those of the line, the tools' no-answer and
@@ -119,9 +119,7 @@ struct Levels {
     int notFound = -1;
 };
 
-bool weekKind(const CallLine& call) {
-    return call.tool == Tool::sundial && weekShows(kindOf(call.count, call.words).kind);
-}
+bool weekKind(const CallLine& call) { return call.tool == Tool::sundial && weekShows(call.kind); }
 
 Levels levelsOf(const CallLine& call, Shell shell) {
     Levels levels;
@@ -130,7 +128,7 @@ Levels levelsOf(const CallLine& call, Shell shell) {
         levels.line[0] = levels.line[1] = true;
         return levels;
     }
-    const int kind = kindOf(call.count, call.words).kind;
+    const int kind = call.kind;
     levels.ordinal = kind != sundial::range;
     if (weekShows(kind)) {
         for (int level = 0; level <= lastLevel; ++level) levels.line[level] = weekGives(level);
@@ -167,6 +165,26 @@ Outcome outcomeOf(const Tests& tests, int level) {
         if (arm.leaves) break;
     }
     return outcome;
+}
+
+// A call's levels and where each goes, found once for the week by branch
+// and every review.
+struct Verdict {
+    Levels levels;
+    Outcome routes[noAnswerLevel + 1] = {};  // each level's up to 255, given or not
+    Outcome notFoundRoute = {};
+};
+
+Verdict verdictOf(const Levels& levels, const Tests& tests) {
+    Verdict verdict{.levels = levels};
+    for (int level = 0; level <= noAnswerLevel; ++level)
+        verdict.routes[level] = outcomeOf(tests, level);
+    if (levels.notFound >= 0) verdict.notFoundRoute = outcomeOf(tests, levels.notFound);
+    return verdict;
+}
+
+const Outcome& routeOf(const Verdict& verdict, int level) {
+    return level > noAnswerLevel ? verdict.notFoundRoute : verdict.routes[level];
 }
 
 bool sameOutcome(const Outcome& a, const Outcome& b) {
@@ -211,8 +229,8 @@ void sayArm(const Arm& arm, int level) {
     say(" (line %d)", arm.line);
 }
 
-void sayBranch(const Tests& tests, int level) {
-    const Outcome outcome = outcomeOf(tests, level);
+void sayBranch(const Tests& tests, const Verdict& verdict, int level) {
+    const Outcome& outcome = routeOf(verdict, level);
     if (outcome.first < 0) {
         say("on past the tests, line %d", tests.after);
         return;
@@ -230,16 +248,16 @@ constexpr const char* ordinalWords[sundial::kindCount] = {
     "",     "Quarter hour", "Day of the month", "Weekday", "Month", "Year of the century", "",
     "Hour", "Minute"};
 
-void printWeekByBranch(const CallLine& call, const Levels& levels, const Tests& tests) {
+void printWeekByBranch(const CallLine& call, const Verdict& verdict, const Tests& tests) {
+    const Levels& levels = verdict.levels;
     const bool week = weekKind(call);
-    const int kind = kindOf(call.count, call.words).kind;
     for (int level = 0; level <= lastLevel; ++level) {
         if (!levels.line[level]) continue;
         // A date's levels in a row that go the same way are shown once.
         int last = level;
         if (!week && call.tool == Tool::sundial)
             while (last < lastLevel && levels.line[last + 1] &&
-                   sameOutcome(outcomeOf(tests, last + 1), outcomeOf(tests, level)))
+                   sameOutcome(verdict.routes[last + 1], verdict.routes[level]))
                 ++last;
         say("    ");
         if (call.tool == Tool::dstflag)
@@ -247,31 +265,32 @@ void printWeekByBranch(const CallLine& call, const Levels& levels, const Tests& 
         else if (week)
             sayMinutesOf(level);
         else
-            say(last > level ? "%s %d-%d" : "%s %d", ordinalWords[kind], level, last);
+            say(last > level ? "%s %d-%d" : "%s %d", ordinalWords[call.kind], level, last);
         say(": ");
-        sayBranch(tests, level);
+        sayBranch(tests, verdict, level);
         say(last > level ? ", errorlevel %d-%d\n" : ", errorlevel %d\n", level, last);
         level = last;
     }
     say("    No answer: ");
-    sayBranch(tests, noAnswerLevel);
+    sayBranch(tests, verdict, noAnswerLevel);
     say(", errorlevel %d\n", noAnswerLevel);
     if (levels.notFound < 0) return;
     say("    Not found: ");
-    sayBranch(tests, levels.notFound);
+    sayBranch(tests, verdict, levels.notFound);
     say(", errorlevel %d\n", levels.notFound);
 }
 
 // An arm that some level of the line passes, yet none reaches: earlier
 // tests take them all.
-void reviewCaughtFirst(Checking& checking, const Levels& levels, const Tests& tests, int i) {
+void reviewCaughtFirst(Checking& checking, const Verdict& verdict, const Tests& tests, int i) {
+    const Levels& levels = verdict.levels;
     const Arm& arm = tests.arms[i];
     if (arm.isElse) return;  // what is left, by its nature
     bool lost[lastLevel + 1] = {};
     int taker = -1;
     for (int level = 0; level <= lastLevel; ++level) {
         if (!levels.line[level] || !script::holds(arm, level)) continue;
-        const Outcome outcome = outcomeOf(tests, level);
+        const Outcome& outcome = verdict.routes[level];
         if (runs(outcome, i)) return;
         lost[level] = true;
         if (taker < 0) taker = outcome.first;
@@ -328,8 +347,8 @@ const char* specialName(int level) {
 
 // A level of its own (no answer, not found) that shares a branch with a
 // level of the line, or goes on untested.
-void reviewSpecial(Checking& checking, const Levels& levels, const Tests& tests, int special) {
-    const Outcome outcome = outcomeOf(tests, special);
+void reviewSpecial(Checking& checking, const Verdict& verdict, const Tests& tests, int special) {
+    const Outcome& outcome = routeOf(verdict, special);
     if (outcome.first < 0) {
         startWarning(checking, tests.call);
         say("errorlevel %d (%s) goes on untested past the tests to line %d; test it first\n",
@@ -337,7 +356,7 @@ void reviewSpecial(Checking& checking, const Levels& levels, const Tests& tests,
         return;
     }
     for (int level = 0; level <= lastLevel; ++level) {
-        if (!levels.line[level] || outcomeOf(tests, level).first != outcome.first) continue;
+        if (!verdict.levels.line[level] || verdict.routes[level].first != outcome.first) continue;
         const Arm& arm = tests.arms[outcome.first];
         startWarning(checking, arm.line);
         say("errorlevel %d (%s) takes the branch of errorlevel %d, ", special, specialName(special),
@@ -349,21 +368,22 @@ void reviewSpecial(Checking& checking, const Levels& levels, const Tests& tests,
 }
 
 // Whether a level of its own has a branch that no level of the line takes.
-bool catchesAlone(const Levels& levels, const Tests& tests, int special) {
-    const int branch = outcomeOf(tests, special).first;
+bool catchesAlone(const Verdict& verdict, int special) {
+    const int branch = routeOf(verdict, special).first;
     if (branch < 0) return false;
     for (int level = 0; level <= lastLevel; ++level)
-        if (levels.line[level] && outcomeOf(tests, level).first == branch) return false;
+        if (verdict.levels.line[level] && verdict.routes[level].first == branch) return false;
     return true;
 }
 
 // Levels of the line's windows that no test tells apart.
-void reviewUntested(Checking& checking, const Levels& levels, const Tests& tests) {
+void reviewUntested(Checking& checking, const Verdict& verdict, const Tests& tests) {
+    const Levels& levels = verdict.levels;
     if (levels.ordinal) return;
     bool untested[lastLevel + 1] = {};
     int count = 0;
     for (int level = 0; level <= lastLevel; ++level) {
-        untested[level] = levels.line[level] && outcomeOf(tests, level).ran == 0;
+        untested[level] = levels.line[level] && verdict.routes[level].ran == 0;
         count += untested[level] ? 1 : 0;
     }
     if (count < 2) return;
@@ -400,15 +420,16 @@ void reviewLabels(Checking& checking, const Levels& levels, const Tests& tests) 
     }
 }
 
-void reviewTests(Checking& checking, const Levels& levels, const Tests& tests) {
+void reviewTests(Checking& checking, const Verdict& verdict, const Tests& tests) {
+    const Levels& levels = verdict.levels;
     for (int i = 0; i < tests.count; ++i) {
         if (reviewByte(checking, tests.arms[i])) continue;
-        reviewCaughtFirst(checking, levels, tests, i);
+        reviewCaughtFirst(checking, verdict, tests, i);
         reviewNeverReached(checking, levels, tests.arms[i]);
     }
-    reviewSpecial(checking, levels, tests, noAnswerLevel);
-    if (levels.notFound >= 0) reviewSpecial(checking, levels, tests, levels.notFound);
-    reviewUntested(checking, levels, tests);
+    reviewSpecial(checking, verdict, tests, noAnswerLevel);
+    if (levels.notFound >= 0) reviewSpecial(checking, verdict, tests, levels.notFound);
+    reviewUntested(checking, verdict, tests);
     reviewLabels(checking, levels, tests);
 }
 
@@ -436,14 +457,10 @@ void notRead(Checking& checking, int line, const char* why) {
 void readCallWeek(const CallLine& call, const toolkit::ZoneSettings& zone,
                   const toolkit::LocalTime& now) {
     if (call.tool != Tool::sundial) return;
-    const Line line{
-        .argc = call.count, .argv = call.words, .kind = kindOf(call.count, call.words).kind};
+    const Line line{.argc = call.count, .argv = call.words, .kind = call.kind};
     readWeek(weekShows(line.kind) ? line : Line{.argc = call.count, .argv = call.words}, zone, now);
 }
 
-// The words of the call, split and unquoted in place, upper-cased as
-// sundial reads them; false, with why, when they hold what only the run
-// knows (a variable) or more than the call can be read with.
 // Whether the character names a variable there, whose value only the run
 // knows.
 bool isVariable(char c, char quote, Shell shell) {
@@ -470,6 +487,9 @@ bool unquoteWord(char*& at, Shell shell) {
     return true;
 }
 
+// The words of the call, split and unquoted in place, upper-cased as
+// sundial reads them, and their kind; false, with why, when they hold what
+// only the run knows (a variable) or more than the call can be read with.
 bool splitCall(CallLine& call, Shell shell, const char** why) {
     char* at = call.text;
     call.count = 0;
@@ -488,6 +508,7 @@ bool splitCall(CallLine& call, Shell shell, const char** why) {
         call.words[call.count++] = word;
     }
     sundial::scanArguments(call.count, call.words);
+    call.kind = kindOf(call.count, call.words).kind;
     return true;
 }
 
@@ -537,9 +558,11 @@ void checkCall(Checking& checking, Reader& reader, script::CallText found,
     Levels levels = levelsOf(call, checking.shell);
     bool& foundBefore = checking.foundBefore[int(call.tool)];
     if (foundBefore) levels.notFound = -1;
-    printWeekByBranch(call, levels, tests);
-    reviewTests(checking, levels, tests);
-    if (levels.notFound >= 0 && catchesAlone(levels, tests, levels.notFound)) foundBefore = true;
+    static Verdict verdict;  // every level's route: off the stack
+    verdict = verdictOf(levels, tests);
+    printWeekByBranch(call, verdict, tests);
+    reviewTests(checking, verdict, tests);
+    if (levels.notFound >= 0 && catchesAlone(verdict, levels.notFound)) foundBefore = true;
 }
 
 void readScript(Checking& checking, Reader& reader, const toolkit::ZoneSettings& zone,
