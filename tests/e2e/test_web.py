@@ -351,13 +351,13 @@ class Features(unittest.TestCase):
             with self.subTest(example=example["label"]):
                 self.assertTrue(example["status"].startswith("sunweek: "), example["status"])
                 self.assertEqual(example["left"], "")  # the choice is ready for the next
-        # The page's opening line shows a warning, and the hour's that
-        # sundial answers the hour; the others hold none.
+        # The page's opening line shows a warning; the others hold none.
         warned = [example["field"] for example in found if " 0 warnings" not in example["status"]]
-        self.assertEqual(warned, [found[0]["field"], "/Q /H"])
-        # A kind switch alone is a week that sundial answers.
+        self.assertEqual(warned, [found[0]["field"]])
+        # A kind switch alone is a week that sundial answers, and what the
+        # line means: no warning.
         [hour] = [example for example in found if example["field"] == "/Q /H"]
-        self.assertEqual(hour["status"], "sunweek: 0 ranges, 1 warning; exit code 1")
+        self.assertEqual(hour["status"], "sunweek: 0 ranges, 0 warnings; exit code 0")
 
     def test_the_link_and_the_command_are_copied(self):
         for (line, shell, command), copied in zip(CALLS, shown()["copiedCalls"], strict=True):
