@@ -299,75 +299,101 @@ def range_texts(readings):
 
 
 # Scripts whose errorlevel tests sunweek /B warns about: the shell switch,
-# the script's lines, and the warning it must give, as LINE: text. Each
-# fault's script is otherwise sound, so that the warning is the rule's.
+# the script's lines, the warning it must give, as LINE: text, and the
+# script with the warning's fix applied, which reads clean. Each fault's
+# script is otherwise sound, so that the warning is the rule's.
 _CMD_TAIL = ["echo off hours", "goto end", ":work", ":weekend", ":na", ":nf", ":end"]
 _SH_HEAD = ["#!/bin/sh", "level=0"]
+_SH_CASE = ["case $level in", "    1) echo open ;;", "    0) echo closed ;;", "    *) exit 1 ;;",
+            "esac"]
+_LADDER = ["if errorlevel 9009 goto nf", "if errorlevel 255 goto na", "if errorlevel 1 goto work"]
+_OFFICE = "sundial /Q /R WK:0800-1700"
 SCRIPT_FAULTS = [
     # The ladder climbs: "if errorlevel 1" takes 2 as well.
     ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
                 "if errorlevel 255 goto na", "if errorlevel 1 goto work",
                 "if errorlevel 2 goto weekend", *_CMD_TAIL],
-     '6: errorlevel 2 never reaches "if errorlevel 2": "if errorlevel 1" (line 5) takes it first'),
+     '6: errorlevel 2 never reaches "if errorlevel 2": "if errorlevel 1" (line 5) takes it first',
+     ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
+      "if errorlevel 255 goto na", "if errorlevel 2 goto weekend", "if errorlevel 1 goto work",
+      *_CMD_TAIL]),
     # 255 falls into the highest level's branch.
     ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
                 "if errorlevel 2 goto weekend", "if errorlevel 1 goto work", *_CMD_TAIL],
-     "4: errorlevel 255 (sundial's no answer) takes the branch of errorlevel 2, goto weekend"),
+     "4: errorlevel 255 (sundial's no answer) takes the branch of errorlevel 2, goto weekend",
+     ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
+      "if errorlevel 255 goto na", "if errorlevel 2 goto weekend", "if errorlevel 1 goto work",
+      *_CMD_TAIL]),
     # 255 goes on past a case that names the levels alone.
-    ("/B:SH", [*_SH_HEAD, "sundial /Q /R WK:0800-1700 || level=$?", "case $level in",
+    ("/B:SH", [*_SH_HEAD, f"{_OFFICE} || level=$?", "case $level in",
                "    1) echo open ;;", "    0) echo closed ;;", "esac"],
-     "3: errorlevel 255 (sundial's no answer) goes on untested past the tests to line 8"),
+     "3: errorlevel 255 (sundial's no answer) goes on untested past the tests to line 8",
+     [*_SH_HEAD, f"{_OFFICE} || level=$?", "case $level in", "    255) exit 1 ;;",
+      "    1) echo open ;;", "    0) echo closed ;;", "esac"]),
     # cmd's 9009 for a missing program takes no branch of its own.
-    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "if %errorlevel%==255 goto na",
+    ("/B:CMD", ["@echo off", _OFFICE, "if %errorlevel%==255 goto na",
                 "if %errorlevel%==1 goto work", *_CMD_TAIL],
-     "2: errorlevel 9009 (cmd found no program) goes on untested past the tests to line 6"),
+     "2: errorlevel 9009 (cmd found no program) goes on untested past the tests to line 6",
+     ["@echo off", _OFFICE, "if %errorlevel%==9009 goto nf", "if %errorlevel%==255 goto na",
+      "if %errorlevel%==1 goto work", *_CMD_TAIL]),
     # A SET ERRORLEVEL hides the errorlevel from %ERRORLEVEL%.
-    ("/B:CMD", ["@echo off", "set errorlevel=0", "sundial /Q /R WK:0800-1700",
+    ("/B:CMD", ["@echo off", "set errorlevel=0", _OFFICE,
                 "if %errorlevel%==9009 goto nf", "if %errorlevel%==255 goto na",
                 "if %errorlevel%==1 goto work", *_CMD_TAIL],
-     "2: SET ERRORLEVEL makes %ERRORLEVEL% a variable of its own from here on"),
+     "2: SET ERRORLEVEL makes %ERRORLEVEL% a variable of its own from here on",
+     ["@echo off", "set level=0", _OFFICE, "if %errorlevel%==9009 goto nf",
+      "if %errorlevel%==255 goto na", "if %errorlevel%==1 goto work", *_CMD_TAIL]),
     # %ERRORLEVEL% in a block is read before the call within it.
-    ("/B:CMD", ["@echo off", "if exist ready.txt (", "  sundial /Q /R WK:0800-1700",
+    ("/B:CMD", ["@echo off", "if exist ready.txt (", f"  {_OFFICE}",
                 "  if %errorlevel% geq 255 goto na", "  if %errorlevel% equ 1 goto work", ")",
                 *_CMD_TAIL],
-     "4: %ERRORLEVEL% was read when the block that begins on line 2 was, before the call"),
+     "4: %ERRORLEVEL% was read when the block that begins on line 2 was, before the call",
+     ["@echo off", "if exist ready.txt (", f"  {_OFFICE}", "  if errorlevel 255 goto na",
+      "  if errorlevel 1 goto work", ")", *_CMD_TAIL]),
     # A command between the call and its test sets the level tested.
-    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "sort list.txt > sorted.txt",
+    ("/B:CMD", ["@echo off", _OFFICE, "sort list.txt > sorted.txt",
                 "if errorlevel 1 goto work", *_CMD_TAIL],
-     "4: the command on line 3, between the call and this test, sets the errorlevel"),
-    ("/B:SH", ["#!/bin/sh", "sundial /Q /R WK:0800-1700", 'echo "checked"',
-               'case $? in 1) echo open ;; esac'],
-     "4: the command on line 3, between the call and this test, sets the errorlevel"),
+     "4: the command on line 3, between the call and this test, sets the errorlevel",
+     ["@echo off", _OFFICE, *_LADDER, "sort list.txt > sorted.txt", *_CMD_TAIL]),
+    ("/B:SH", ["#!/bin/sh", _OFFICE, 'echo "checked"', 'case $? in 1) echo open ;; esac'],
+     "4: the command on line 3, between the call and this test, sets the errorlevel",
+     ["#!/bin/sh", _OFFICE, "case $? in", "    1) echo open ;;", "    0) echo closed ;;",
+      "    *) exit 1 ;;", "esac", 'echo "checked"']),
     # COMMAND.COM's errorlevel is a byte.
-    ("/B:DOS", ["@echo off", "sundial /Q /R WK:0800-1700", "if errorlevel 9009 goto nf",
-                "if errorlevel 255 goto na", "if errorlevel 1 goto work", *_CMD_TAIL],
-     "3: errorlevel 9009 is no byte"),
+    ("/B:DOS", ["@echo off", _OFFICE, *_LADDER, *_CMD_TAIL],
+     "3: errorlevel 9009 is no byte",
+     ["@echo off", _OFFICE, *_LADDER[1:], *_CMD_TAIL]),
     # A test of a level that no call gives.
-    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "if errorlevel 9009 goto nf",
-                "if errorlevel 255 goto na", "if %errorlevel%==5 goto weekend",
-                "if errorlevel 1 goto work", *_CMD_TAIL],
-     '5: "if %errorlevel%==5" is never reached'),
+    ("/B:CMD", ["@echo off", _OFFICE, *_LADDER[:2], "if %errorlevel%==5 goto weekend",
+                _LADDER[2], *_CMD_TAIL],
+     '5: "if %errorlevel%==5" is never reached',
+     ["@echo off", _OFFICE, *_LADDER, *_CMD_TAIL]),
     # Two windows' levels left to one place.
-    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", "if errorlevel 9009 goto nf",
-                "if errorlevel 255 goto na", *_CMD_TAIL],
-     "2: errorlevel 0-2 go on untested past the tests to line 6, together"),
+    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", *_LADDER[:2], *_CMD_TAIL],
+     "2: errorlevel 0-2 go on untested past the tests to line 6, together",
+     ["@echo off", "sundial /Q /R WK:0800-1700/1 WN/2", *_LADDER[:2],
+      "if errorlevel 2 goto weekend", "if errorlevel 1 goto work", *_CMD_TAIL]),
     # A branch to a label that is not there.
-    ("/B:CMD", ["@echo off", "sundial /Q /R WK:0800-1700", "if errorlevel 9009 goto nf",
-                "if errorlevel 255 goto na", "if errorlevel 1 goto office", *_CMD_TAIL],
-     "5: no label :office in the script"),
+    ("/B:CMD", ["@echo off", _OFFICE, *_LADDER[:2], "if errorlevel 1 goto office", *_CMD_TAIL],
+     "5: no label :office in the script",
+     ["@echo off", _OFFICE, *_LADDER, *_CMD_TAIL]),
     # sh: set -e ends the script at a bare call.
-    ("/B:SH", ["#!/bin/sh", "set -e", "sundial /Q /R WK:0800-1700", "case $? in",
+    ("/B:SH", ["#!/bin/sh", "set -e", _OFFICE, "case $? in",
                "    1) echo open ;;", "    0) echo closed ;;", "    *) exit 1 ;;", "esac"],
-     "3: under set -e the script ends here for every errorlevel but 0 (set on line 2)"),
+     "3: under set -e the script ends here for every errorlevel but 0 (set on line 2)",
+     ["#!/bin/sh", "set -e", "level=0", f"{_OFFICE} || level=$?", *_SH_CASE]),
     # sh: $? after a test is the test's.
-    ("/B:SH", ["#!/bin/sh", "sundial /Q /R WK:0800-1700", "if [ $? -eq 1 ]; then echo open",
+    ("/B:SH", ["#!/bin/sh", _OFFICE, "if [ $? -eq 1 ]; then echo open",
                "elif [ $? -eq 0 ]; then echo closed", "else exit 1", "fi"],
-     "4: $? here is the status of the test before it, not the call's (line 2)"),
+     "4: $? here is the status of the test before it, not the call's (line 2)",
+     ["#!/bin/sh", _OFFICE, "level=$?", "if [ $level -eq 1 ]; then echo open",
+      "elif [ $level -eq 0 ]; then echo closed", "else exit 1", "fi"]),
     # sh: a level kept only when the call fails.
-    ("/B:SH", ["#!/bin/sh", "sundial /Q /R WK:0800-1700 || level=$?", "case $level in",
-               "    1) echo open ;;", "    0) echo closed ;;", "    *) exit 1 ;;", "esac"],
-     "2: the level's variable keeps what it held before when the call gives 0"),
+    ("/B:SH", ["#!/bin/sh", f"{_OFFICE} || level=$?", *_SH_CASE],
+     "2: the level's variable keeps what it held before when the call gives 0",
+     [*_SH_HEAD, f"{_OFFICE} || level=$?", *_SH_CASE]),
     # What the run alone knows is not read, and not passed.
     ("/B:CMD", ["@echo off", "sundial /Q /R %WINDOW%", "if errorlevel 1 goto work", *_CMD_TAIL],
-     "2: not read: a call whose line holds a variable"),
+     "2: not read: a call whose line holds a variable",
+     ["@echo off", _OFFICE, *_LADDER, *_CMD_TAIL]),
 ]

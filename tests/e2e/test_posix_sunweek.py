@@ -656,14 +656,18 @@ class Scripts(RunCheck):
                 calls += int(re.search(r"^(\d+) calls? of sundial", out, re.M).group(1))
         self.assertGreater(calls, 15)
 
-    def test_each_fault_is_warned_where_it_stands(self):
+    def test_each_fault_is_warned_where_it_stands_and_its_fix_reads_clean(self):
         with tempfile.TemporaryDirectory(prefix="scripts with blanks ") as directory:
-            for switch, lines, warning in SCRIPT_FAULTS:
+            for switch, lines, warning, fixed in SCRIPT_FAULTS:
                 with self.subTest(warning=warning):
                     path = written(directory, "fault.bat", lines, "\r\n")
                     done, out = check(path, switch)
                     self.assertEqual(done.code, 1, out)
                     self.assertIn(f"\n{path}:{warning}", out)
+                    # The warning's fix applied: nothing more to say.
+                    done, out = check(written(directory, "fixed.bat", fixed, "\r\n"), switch)
+                    self.assertEqual(done.code, 0, out)
+                    self.assertIn(" read, 0 warnings: exit code 0.\n", out)
 
     def test_written_ladders_read_clean_for_their_own_shell(self):
         with tempfile.TemporaryDirectory(prefix="ladders ") as directory:

@@ -66,7 +66,7 @@ class Scripts(RunCheck):
         without one."""
         folder = tempfile.mkdtemp(prefix="scripts with blanks ", dir=wine.SCRATCH)
         runs = []
-        for number, (switch, lines, warning) in enumerate(SCRIPT_FAULTS):
+        for number, (switch, lines, warning, _) in enumerate(SCRIPT_FAULTS):
             if switch == "/B:SH":
                 continue
             path = os.path.join(folder, f"fault {number}.bat")
