@@ -17,8 +17,6 @@
 namespace sunweek {
 namespace {
 
-constexpr int quartersPerDay = 96;
-constexpr int minutesPerQuarter = 15;
 constexpr int minutesPerHour = 60;
 constexpr int noMinute = -1;
 // The most of a range's text that a heading or an interval shows.

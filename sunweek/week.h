@@ -13,6 +13,9 @@ namespace sunweek {
 constexpr int minutesPerDay = 24 * 60;
 constexpr int daysPerWeek = 7;
 constexpr int minutesPerWeek = daysPerWeek * minutesPerDay;  // from Sunday 00:00
+// The picture's and the page's cells.
+constexpr int minutesPerQuarter = 15;
+constexpr int quartersPerDay = minutesPerDay / minutesPerQuarter;
 
 // What sundial /R answers at one minute: its errorlevel, the ordinal of the
 // range that decides it (0 when none holds), and whether sundial ends there
