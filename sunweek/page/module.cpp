@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "check.h"
+#include "paint.h"
 #include "range.h"
 #include "report.h"
 #include "web_output.h"
@@ -23,7 +25,7 @@ namespace {
 constexpr std::size_t lineCapacity = 65536;
 // Every argument is one character and a blank at least.
 constexpr int argumentCapacity = int(lineCapacity / 2) + 2;
-constexpr int quartersPerDay = 96;
+using sunweek::quartersPerDay;
 constexpr int cellCount = sunweek::daysPerWeek * quartersPerDay;
 constexpr int spanCapacity = 256;
 
@@ -50,6 +52,11 @@ struct PageLine {
 };
 PageLine line;
 char programName[] = "sunweek";
+// The week as painted on the grid, from the week shown at a stroke's
+// start.
+sunweek::Painting painting;
+// The switches a painted line begins with, as the examples' lines do.
+constexpr char paintedSwitches[] = "/Q /R";
 
 // The readout's zone, as TZ gives it.
 struct Moment {
@@ -231,14 +238,22 @@ void packCells() {
     for (int day = 0; day < sunweek::daysPerWeek; ++day)
         for (int quarter = 0; quarter < quartersPerDay; ++quarter) {
             const char mark = sunweek::pictureMark(day, quarter);
-            const sunweek::Answer answer =
-                sunweek::answerFromEdges(day * sunweek::minutesPerDay + quarter * 15);
+            const sunweek::Answer answer = sunweek::answerFromEdges(
+                day * sunweek::minutesPerDay + quarter * sunweek::minutesPerQuarter);
             const int colour = sunweek::markColour(mark);
             line.cells[day * quartersPerDay + quarter] =
                 answer.errorlevel | std::uint32_t(std::uint8_t(mark)) << 8U |
                 (mark == '*' ? 1U : 0U) << 16U | (mark == '!' ? 1U : 0U) << 17U |
                 std::uint32_t(std::uint8_t(colour < 0 ? 255 : colour)) << 24U;
         }
+}
+
+// A quarter hour's level as a painting starts from it: that of its first
+// minute, and none where sundial gives no answer.
+std::uint8_t paintedLevel(std::uint32_t cell) {
+    const unsigned level = cell & 255U;
+    const bool noAnswer = level > unsigned(sunweek::highestPaintedLevel) || (cell >> 17U & 1U) != 0;
+    return noAnswer ? 0 : std::uint8_t(level);
 }
 
 // The words of the warnings, as places in the typed line.
@@ -276,6 +291,34 @@ PAGE_EXPORT(readLine) int readLine(int shell, std::int32_t now) {
                         toolkit::CalendarSeconds(now));
     packCells();
     return ranges;
+}
+
+// A stroke starts from the week the line read last shows, or from an
+// empty one when shown is false (no week shows).
+PAGE_EXPORT(beginPainting) void beginPainting(bool shown) {
+    for (int day = 0; day < sunweek::daysPerWeek; ++day)
+        for (int quarter = 0; quarter < quartersPerDay; ++quarter)
+            painting.levels[day][quarter] =
+                shown ? paintedLevel(line.cells[day * quartersPerDay + quarter]) : 0;
+}
+PAGE_EXPORT(highestPaintedLevel) int highestPaintedLevel() { return sunweek::highestPaintedLevel; }
+PAGE_EXPORT(paintQuarter) void paintQuarter(int day, int quarter, int level) {
+    if (day < 0 || day >= sunweek::daysPerWeek || quarter < 0 || quarter >= quartersPerDay ||
+        level < 0 || level > sunweek::highestPaintedLevel)
+        return;
+    painting.levels[day][quarter] = std::uint8_t(level);
+}
+// Writes the line of the painting into lineText, the painted switches
+// first; its length, or -1 when it is longer than the page reads.
+PAGE_EXPORT(writePaintedLine) int writePaintedLine() {
+    constexpr int switches = int(sizeof paintedSwitches) - 1;
+    std::memcpy(line.typed, paintedSwitches, sizeof paintedSwitches);
+    char* ranges = line.typed + switches + 1;
+    const int length = sunweek::writePainting(painting, ranges, int(lineCapacity) - switches - 1);
+    if (length < 0) return -1;
+    if (length == 0) return switches;
+    line.typed[switches] = ' ';
+    return switches + 1 + length;
 }
 
 // Whether the line's answer depends on the minute of the week alone, so

@@ -26,6 +26,8 @@ const page = {
   copyLink: document.getElementById("copy-link"),
   copyCommand: document.getElementById("copy-command"),
   printedLine: document.getElementById("printed-line"),
+  painting: document.getElementById("painting"),
+  paintLevel: document.getElementById("paint-level"),
 };
 
 // The program's name as each shell's call writes it: sh, cmd, COMMAND.COM.
@@ -35,6 +37,7 @@ const cells = [];  // by day, then quarter hour
 let module = null;
 let rangeCount = -1;  // the line's ranges; -1 while no week shows
 let focused = { day: 2, quarter: 40 };
+let stroke = null;  // while a stroke paints: its level, and the cell painted last
 let listText = "";  // the intervals as the module wrote them, for copy and download
 const decoder = new TextDecoder();
 
@@ -328,6 +331,12 @@ function focusCell(day, quarter) {
 function moveFocus(event) {
   const cell = event.target.closest("td");
   if (!cell) return;
+  const painting = page.painting.checked;
+  if (painting && event.key === " ") {
+    event.preventDefault();
+    paintByKeys([placeOf(cell)]);
+    return;
+  }
   const order = dayOrder();
   let column = order.indexOf(Number(cell.dataset.day)) * 4 + Number(cell.dataset.quarter) % 4;
   let hour = Math.floor(Number(cell.dataset.quarter) / 4);
@@ -342,7 +351,72 @@ function moveFocus(event) {
   column = Math.min(27, Math.max(0, column + move[0]));
   hour = Math.min(23, Math.max(0, hour + move[1]));
   focusCell(order[Math.floor(column / 4)], hour * 4 + column % 4);
+  if (painting && event.shiftKey) paintByKeys([placeOf(cell), [focused.day, focused.quarter]]);
 }
+
+// Painting: the module keeps the painted week, begun at each stroke from
+// the week shown, and writes its line into the field.
+
+function placeOf(cell) { return [Number(cell.dataset.day), Number(cell.dataset.quarter)]; }
+
+// The errorlevel to paint, or null with what the field wants said.
+function levelToPaint() {
+  const text = page.paintLevel.value.trim();
+  const highest = module.highestPaintedLevel();
+  if (/^\d{1,3}$/.test(text) && Number(text) <= highest) return Number(text);
+  page.status.textContent = `The errorlevel to paint is a whole number from 0 to ${highest}.`;
+  return null;
+}
+
+// A stroke begins from the week that the field's line shows.
+function beginStroke() {
+  const level = levelToPaint();
+  if (level === null) return null;
+  module.beginPainting(rangeCount >= 0 && module.weekShown());
+  return { level, last: null };
+}
+
+function paintPlaces(places, level) {
+  for (const [day, quarter] of places) module.paintQuarter(day, quarter, level);
+  const length = module.writePaintedLine();
+  if (length < 0) {
+    page.status.textContent = "The painted line is longer than the page reads.";
+    return;
+  }
+  page.ranges.value = decoder.decode(new Uint8Array(module.memory.buffer, module.lineText(), length));
+  draw();
+}
+
+function paintByKeys(places) {
+  const begun = beginStroke();
+  if (begun) paintPlaces(places, begun.level);
+}
+
+function paintCell(cell) {
+  if (stroke.last === cell) return;
+  stroke.last = cell;
+  paintPlaces([placeOf(cell)], stroke.level);
+}
+
+function startStroke(event) {
+  const cell = event.target.closest("td");
+  if (!page.painting.checked || event.button !== 0 || !cell) return;
+  event.preventDefault();
+  stroke = beginStroke();
+  if (stroke) paintCell(cell);
+}
+
+// A touch keeps its events on the cell it began on: the cell under the
+// pointer is found from where it is.
+function continueStroke(event) {
+  if (!stroke) return;
+  const cell = document.elementFromPoint(event.clientX, event.clientY)?.closest("#week td");
+  if (cell) paintCell(cell);
+}
+
+function endStroke() { stroke = null; }
+
+function choosePainting() { page.week.classList.toggle("painting", page.painting.checked); }
 
 // A cell's details, asked of the module when a cell is pointed at or
 // focused rather than for all 672 at each keystroke.
@@ -434,6 +508,12 @@ async function start() {
   page.week.addEventListener("keydown", moveFocus);
   page.week.addEventListener("focusin", describeCell);
   page.week.addEventListener("pointerover", describeCell);
+  page.week.addEventListener("pointerdown", startStroke);
+  page.week.addEventListener("pointermove", continueStroke);
+  window.addEventListener("pointerup", endStroke);
+  window.addEventListener("pointercancel", endStroke);
+  page.painting.addEventListener("change", choosePainting);
+  choosePainting();
   page.copy.addEventListener("click", copyList);
   page.download.addEventListener("click", downloadList);
   page.examples.addEventListener("change", chooseExample);

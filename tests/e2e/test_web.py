@@ -8,6 +8,7 @@ network."""
 
 import json
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -92,6 +93,56 @@ LONGEST_LIST = " ".join(f"{word}:{m // 60:02d}{m % 60:02d}-{m // 60:02d}{m % 60:
 # Warnings longer than the page's output holds: each range warned three
 # times and more.
 LONG_WARNINGS = " ".join(["A:8:00-9:00/255"] * 4000)
+# Paintings from an empty line, each of strokes at a level over cells
+# (day, quarter hour): by the mouse, a drag from cell to cell; by the keys,
+# Space on the first cell, then Shift and the arrow keys.
+PAINT_LEVELS = [0, 1, 2, 3, 7, 200]
+ARROWS = {"ArrowRight": (1, 0), "ArrowLeft": (-1, 0), "ArrowDown": (0, 1), "ArrowUp": (0, -1)}
+
+
+def stroke_by_keys(chance):
+    """A stroke of the keys: its first cell, its keys and the cells it
+    paints, as the grid moves (a column a day's quarter hour, a row an
+    hour, Sunday first)."""
+    column, hour = chance.randrange(28), chance.randrange(24)
+    first = [column // 4, hour * 4 + column % 4]
+    keys = [chance.choice(list(ARROWS)) for _ in range(chance.randrange(1, 12))]
+    cells = [first]
+    for key in keys:
+        column = min(27, max(0, column + ARROWS[key][0]))
+        hour = min(23, max(0, hour + ARROWS[key][1]))
+        cells.append([column // 4, hour * 4 + column % 4])
+    return {"cells": cells, "keys": keys}
+
+
+def stroke_by_mouse(chance):
+    """A drag: a walk from cell to cell, along a day or across days."""
+    column, hour = chance.randrange(28), chance.randrange(24)
+    cells = []
+    for _ in range(chance.randrange(1, 16)):
+        cells.append([column // 4, hour * 4 + column % 4])
+        step = chance.choice([(1, 0), (0, 1), (0, 1), (4, 0), (-1, 0)])
+        column, hour = min(27, max(0, column + step[0])), min(23, max(0, hour + step[1]))
+    return {"cells": cells, "keys": None}
+
+
+def paintings(count, seed):
+    chance = random.Random(seed)
+    return [[{**(stroke_by_keys(chance) if chance.random() < 0.3 else stroke_by_mouse(chance)),
+              "level": chance.choice(PAINT_LEVELS)} for _ in range(chance.randrange(1, 8))]
+            for _ in range(count)]
+
+
+PAINTINGS = paintings(12, 20270103)
+
+
+def painted_week(strokes):
+    """The level of each quarter hour, by day, once the strokes are painted."""
+    week = [[0] * 96 for _ in range(7)]
+    for stroke in strokes:
+        for day, quarter in stroke["cells"]:
+            week[day][quarter] = stroke["level"]
+    return week
 
 
 def intervals(listing):
@@ -140,6 +191,7 @@ def drive():
             "keyboard": KEYBOARD, "cellLine": "A:0900-1200/4",
             "calls": [[line, shell] for line, shell, _ in CALLS],
             "dated": {"line": DATED_LINE, "moments": [list(moment) for moment, _ in DATED]},
+            "paintings": PAINTINGS,
             "now": TUESDAY_1015.replace(" ", "T")}
     with tempfile.TemporaryDirectory() as scratch:
         # A page saved where a path holds blanks.
@@ -453,13 +505,33 @@ class Page(unittest.TestCase):
     def test_the_keyboard_alone_reaches_and_sets_every_field(self):
         keyboard = shown()["keyboard"]
         self.assertEqual(keyboard["visits"], ["ranges", "shell", "monday-first", "examples",
-                                              "copy-link", "copy-command", "TD", "day", "time"])
+                                              "copy-link", "copy-command", "TD", "painting",
+                                              "paint-level", "day", "time"])
         self.assertEqual(keyboard["shown"]["readout"],
                          "Wed 09:30: sundial answers 4 (range 1: A:0900-1000/4)")
         day = "\t00:00\t08:59\t0\t0\n{0}\t09:00\t10:00\t4\t1\n{0}\t10:01\t23:59\t0\t0\n"
         self.assertEqual(keyboard["shown"]["intervals"],
                          "".join(name + day.format(name) for name in DAYS))
         self.assertEqual(shown()["typed"]["intervals"], keyboard["shown"]["intervals"])
+
+    def test_random_paintings_become_lines_of_the_painted_week(self):
+        painted = shown()["paintings"]
+        self.assertEqual(len(painted), len(PAINTINGS))
+        compared = 0
+        for strokes, page in zip(PAINTINGS, painted):
+            week = painted_week(strokes)
+            with self.subTest(line=page["field"]):
+                if not any(any(day) for day in week):
+                    self.assertEqual(page["field"], NO_RANGES)
+                    continue
+                self.assertRegex(page["status"], r" 0 warnings; exit code 0$")
+                self.assertTrue(page["field"].startswith("/Q /R "), page["field"])
+                for hour, cells in enumerate(page["cells"]):
+                    for column, (text, _) in enumerate(cells):
+                        day, quarter = column // 4, hour * 4 + column % 4
+                        self.assertEqual(text, str(week[day][quarter]), f"{DAYS[day]} quarter {quarter}")
+                        compared += 1
+        self.assertGreater(compared, 672 * 8)
 
     def test_it_asks_for_nothing_but_itself(self):
         # The browser's requests are seen: those of a page that asks.

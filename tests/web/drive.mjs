@@ -249,6 +249,44 @@ function pinClock(moment) {
   };
 }
 
+// Each painting from an empty line: its strokes painted with the mouse
+// (a drag from cell to cell) or the keys (Space on the first cell, then
+// Shift and the arrow keys), then what the page shows and the field holds.
+async function paintings(page, plans) {
+  await page.setViewport({ width: 1400, height: 2400 });
+  const painted = [];
+  for (const strokes of plans) {
+    await page.evaluate(paste, ["/Q /R", 0]);
+    await page.evaluate(() => {
+      const box = document.getElementById("painting");
+      if (!box.checked) box.click();
+      document.getElementById("week").scrollIntoView({ block: "start" });
+    });
+    for (const { level, cells, keys } of strokes) {
+      await page.evaluate((text) => { document.getElementById("paint-level").value = text; },
+                          String(level));
+      const at = ([day, quarter]) => `#week td[data-day="${day}"][data-quarter="${quarter}"]`;
+      if (keys) {
+        await page.focus(at(cells[0]));
+        await page.keyboard.press(" ");
+        await page.keyboard.down("Shift");
+        for (const key of keys) await page.keyboard.press(key);
+        await page.keyboard.up("Shift");
+        continue;
+      }
+      for (const [i, cell] of cells.entries()) {
+        const box = await (await page.$(at(cell))).boundingBox();
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        if (i === 0) await page.mouse.down();
+      }
+      await page.mouse.up();
+    }
+    painted.push({ ...await page.evaluate(shown),
+                   field: await page.evaluate(() => document.getElementById("ranges").value) });
+  }
+  return painted;
+}
+
 async function run() {
   const proxy = await startProxy();
   const browser = await launch(proxy);
@@ -393,11 +431,13 @@ async function run() {
     };
     await visit();
     await selectAllAndType(page, keys.line);
-    for (let field = 0; field < 7; ++field) await visit();
+    for (let field = 0; field < 9; ++field) await visit();
     await page.keyboard.type(keys.day);
     await visit();
     await selectAllAndType(page, keys.time);
     result.keyboard = { visits, shown: await page.evaluate(shown) };
+
+    if (plan.paintings) result.paintings = await paintings(page, plan.paintings);
     result.requests = [...requests];
 
 
