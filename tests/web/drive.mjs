@@ -230,6 +230,33 @@ function redraws([line, count]) {
   return times;
 }
 
+// Milliseconds of each redraw of a painting stroke over the line's week:
+// the pointer moved onto the next cell, the line written and the page
+// drawn, then a forced layout. The stroke goes along the rows of hours,
+// a quarter hour at a time, at the level given.
+function strokeRedraws([level, count]) {
+  const box = document.getElementById("painting");
+  if (!box.checked) box.click();
+  document.getElementById("paint-level").value = String(level);
+  document.getElementById("week").scrollIntoView({ block: "start" });
+  const cells = [...document.querySelectorAll("#week tbody td")];
+  const pointer = (type, cell) => {
+    const place = cell.getBoundingClientRect();
+    cell.dispatchEvent(new PointerEvent(type, { bubbles: true, button: 0, isPrimary: true,
+      clientX: place.x + place.width / 2, clientY: place.y + place.height / 2 }));
+  };
+  pointer("pointerdown", cells[0]);
+  const times = [];
+  for (let i = 1; times.length < count; ++i) {
+    const start = performance.now();
+    pointer("pointermove", cells[i % cells.length]);
+    void document.body.offsetHeight;
+    times.push(performance.now() - start);
+  }
+  window.dispatchEvent(new PointerEvent("pointerup"));
+  return times;
+}
+
 async function selectAllAndType(page, text) {
   await page.keyboard.down("Control");
   await page.keyboard.press("a");
@@ -306,6 +333,15 @@ async function run() {
       result.redraws = [];
       for (const line of plan.redraws.lines)
         result.redraws.push(await page.evaluate(redraws, [line, plan.redraws.count]));
+      if (plan.strokes) {
+        await page.setViewport({ width: 1400, height: 2400 });
+        result.strokes = [];
+        for (const line of plan.strokes.lines) {
+          await page.evaluate(paste, [line, 0]);
+          result.strokes.push(await page.evaluate(strokeRedraws,
+                                                  [plan.strokes.level, plan.strokes.count]));
+        }
+      }
       return result;
     }
 
