@@ -130,7 +130,7 @@ int readScript(const toolkit::ToolStart& start, int argc, char** argv, int at) {
         toolkit::errorPrintf(found.opened ? unreadFormat : unopenedFormat, path);
         return toolkit::noAnswerExitCode;
     }
-    return found.warnings + found.unread > 0 ? warningsExitCode : 0;
+    return sunweek::exitCodeOf(found);
 }
 
 // Upper-cases the arguments, as sundial reads them; a script's path is no

@@ -627,11 +627,10 @@ ScriptFindings checkScript(const ScriptSource& source, Shell shell,
     }
     checking.findings.read = true;
     const ScriptFindings& found = checking.findings;
-    const int exitCode = found.warnings + found.unread > 0 ? 1 : 0;
     say(summaryFormat, found.calls, found.calls == 1 ? "" : "s", found.warnings,
         found.warnings == 1 ? "" : "s");
     if (found.unread > 0) say(unreadSummaryFormat, found.unread, found.unread == 1 ? "" : "s");
-    say(exitFormat, exitCode);
+    say(exitFormat, exitCodeOf(found));
     return found;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "clock.h"
+#include "exit_codes.h"
 #include "ladder.h"
 
 namespace sunweek {
@@ -23,6 +24,13 @@ struct ScriptFindings {
     int warnings = 0;
     int unread = 0;  // parts it could not read, and so did not judge
 };
+
+// sunweek /B's exit code: 0, 1 for warnings or parts not read, which a
+// check must not pass, and 255 for a script not read to its end.
+constexpr int exitCodeOf(const ScriptFindings& found) {
+    if (!found.read) return toolkit::noAnswerExitCode;
+    return found.warnings + found.unread > 0 ? 1 : 0;
+}
 
 // Where the script comes from: a file by its path, or the text pasted into
 // the week page.

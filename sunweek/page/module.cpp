@@ -13,6 +13,7 @@
 #include "paint.h"
 #include "range.h"
 #include "report.h"
+#include "script.h"
 #include "web_output.h"
 #include "week.h"
 #include "writer.h"
@@ -57,6 +58,12 @@ char programName[] = "sunweek";
 sunweek::Painting painting;
 // The switches a painted line begins with, as the examples' lines do.
 constexpr char paintedSwitches[] = "/Q /R";
+
+// A script pasted into the page, as long as the page reads, and the
+// name its warnings go by.
+constexpr std::size_t scriptCapacity = 256 * 1024;
+char pastedScript[scriptCapacity + 1] = {};
+constexpr char pastedScriptName[] = "script";
 
 // The readout's zone, as TZ gives it.
 struct Moment {
@@ -414,6 +421,27 @@ PAGE_EXPORT(writeQuarter) void writeQuarter(int day, int quarter) {
     toolkit::web::clearOutput();
     sunweek::printQuarter(day, quarter);
     sunweek::flushReport();
+}
+
+// The pasted script, read as sunweek /B reads a file: for the shell given
+// (0 by its first line, 1 cmd, 2 COMMAND.COM, 3 sh), with now the
+// browser's wall clock as readLine takes it. Its report goes into the
+// output text; the exit code sunweek gives. The line's week is read anew
+// after it (readLine), as the script's calls read theirs.
+PAGE_EXPORT(scriptText) char* scriptText() { return pastedScript; }
+PAGE_EXPORT(scriptCapacity) std::size_t pageScriptCapacity() { return scriptCapacity; }
+PAGE_EXPORT(checkPastedScript) int checkPastedScript(int shell, std::int32_t now) {
+    constexpr sunweek::Shell shells[] = {sunweek::Shell::none, sunweek::Shell::cmd,
+                                         sunweek::Shell::dos, sunweek::Shell::sh};
+    toolkit::web::clearOutput();
+    pastedScript[scriptCapacity] = '\0';
+    const toolkit::LocalTime local{
+        .reading = {.read = true}, .seconds = now, .fields = toolkit::breakDownLocal(now, {})};
+    const sunweek::ScriptFindings found =
+        sunweek::checkScript({.name = pastedScriptName, .text = pastedScript},
+                             shells[shell >= 0 && shell <= 3 ? shell : 0], {}, local);
+    sunweek::flushReport();
+    return sunweek::exitCodeOf(found);
 }
 
 // What the last writer wrote, the report's own rows handed over first.

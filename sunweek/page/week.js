@@ -28,6 +28,10 @@ const page = {
   printedLine: document.getElementById("printed-line"),
   painting: document.getElementById("painting"),
   paintLevel: document.getElementById("paint-level"),
+  script: document.getElementById("script"),
+  scriptShell: document.getElementById("script-shell"),
+  scriptStatus: document.getElementById("script-status"),
+  scriptReport: document.getElementById("script-report"),
 };
 
 // The program's name as each shell's call writes it: sh, cmd, COMMAND.COM.
@@ -433,6 +437,32 @@ function describeCell(event) {
   }
 }
 
+// The pasted script, read as sunweek /B reads a file. Its calls' lines
+// leave the module reading them, so the field's line is read anew after.
+function checkScript() {
+  const bytes = new TextEncoder().encode(page.script.value);
+  if (!bytes.length) {
+    page.scriptStatus.textContent = "";
+    page.scriptReport.replaceChildren();
+    return;
+  }
+  if (bytes.length > module.scriptCapacity()) {
+    page.scriptStatus.textContent =
+      `The script is longer than the page reads (${module.scriptCapacity()} bytes).`;
+    page.scriptReport.replaceChildren();
+    return;
+  }
+  const room = new Uint8Array(module.memory.buffer, module.scriptText(), bytes.length + 1);
+  room.set(bytes);
+  room[bytes.length] = 0;
+  const exitCode = module.checkPastedScript(Number(page.scriptShell.value), browserNow());
+  const whole = module.outputWhole();
+  drawLines(page.scriptReport, output());
+  page.scriptStatus.textContent = `sunweek /B gives exit code ${exitCode}.` +
+    (whole ? "" : " The report is longer than the page holds: its end is cut.");
+  draw();
+}
+
 function copyList() { copyText(listText); }
 
 // The call as typed at the chosen shell's prompt or in its script: the
@@ -513,6 +543,8 @@ async function start() {
   window.addEventListener("pointerup", endStroke);
   window.addEventListener("pointercancel", endStroke);
   page.painting.addEventListener("change", choosePainting);
+  page.script.addEventListener("input", checkScript);
+  page.scriptShell.addEventListener("change", checkScript);
   choosePainting();
   page.copy.addEventListener("click", copyList);
   page.download.addEventListener("click", downloadList);

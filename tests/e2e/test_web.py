@@ -16,8 +16,8 @@ import tempfile
 import unittest
 
 import helpers
-from cases import (CMD_RANGES, TUESDAY_1015, VIEW, WARNINGS, range_texts, week_list, week_report,
-                   week_warnings)
+from cases import (CMD_RANGES, SCRIPT_FAULTS, TUESDAY_1015, VIEW, WARNINGS, range_texts, week_list,
+                   week_report, week_warnings)
 
 _BUILD = helpers.of("web")
 PAGE = _BUILD["WEEK_PAGE"]
@@ -135,6 +135,30 @@ def paintings(count, seed):
 
 PAINTINGS = paintings(12, 20270103)
 
+# Scripts pasted in, each read as a shell: 0 by its first line, 1 cmd, 2
+# COMMAND.COM, 3 sh. Every fault of sunweek /B's table and its fix, and
+# the shipped examples.
+SCRIPT_SHELLS = {"/B": 0, "/B:CMD": 1, "/B:DOS": 2, "/B:SH": 3}
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+
+
+def example_scripts():
+    found = []
+    for folder, shell in (("", 0), ("dos", 2)):
+        for name in sorted(os.listdir(os.path.join(EXAMPLES, folder))):
+            path = os.path.join(EXAMPLES, folder, name)
+            if os.path.isfile(path):
+                with open(path, encoding="latin-1", newline="") as f:
+                    found.append((name, f.read(), shell))
+    return found
+
+
+EXAMPLE_SCRIPTS = example_scripts()
+PASTED_SCRIPTS = ([["\r\n".join(lines), SCRIPT_SHELLS[switch]] for switch, lines, _, _ in SCRIPT_FAULTS]
+                  + [["\r\n".join(fixed), SCRIPT_SHELLS[switch]] for switch, _, _, fixed in SCRIPT_FAULTS]
+                  + [[text, shell] for _, text, shell in EXAMPLE_SCRIPTS]
+                  + [["@echo off\r\necho no call here\r\n", 0]])
+
 
 def painted_week(strokes):
     """The level of each quarter hour, by day, once the strokes are painted."""
@@ -192,6 +216,7 @@ def drive():
             "calls": [[line, shell] for line, shell, _ in CALLS],
             "dated": {"line": DATED_LINE, "moments": [list(moment) for moment, _ in DATED]},
             "paintings": PAINTINGS,
+            "scripts": {"line": "WK:0800-1700/3", "texts": PASTED_SCRIPTS},
             "now": TUESDAY_1015.replace(" ", "T")}
     with tempfile.TemporaryDirectory() as scratch:
         # A page saved where a path holds blanks.
@@ -532,6 +557,38 @@ class Page(unittest.TestCase):
                         self.assertEqual(text, str(week[day][quarter]), f"{DAYS[day]} quarter {quarter}")
                         compared += 1
         self.assertGreater(compared, 672 * 8)
+
+    def test_a_pasted_script_is_read_as_sunweek_b_reads_a_file(self):
+        scripts = shown()["scripts"]
+        read = iter(scripts["read"])
+        for _, _, warning, _ in SCRIPT_FAULTS:
+            with self.subTest(warning=warning):
+                page = next(read)
+                self.assertIn(f"\nscript:{warning}", page["report"])
+                self.assertEqual(page["status"], "sunweek /B gives exit code 1.")
+        for _, _, warning, _ in SCRIPT_FAULTS:
+            with self.subTest(fixed=warning):
+                page = next(read)
+                self.assertIn(" read, 0 warnings: exit code 0.", page["report"])
+                self.assertEqual(page["status"], "sunweek /B gives exit code 0.")
+        self.assertGreater(len(EXAMPLE_SCRIPTS), 10)
+        calls = 0
+        for name, _, _ in EXAMPLE_SCRIPTS:
+            with self.subTest(example=name):
+                page = next(read)
+                found = re.search(r"\n(\d+) calls? of sundial or dstflag read, 0 warnings", page["report"])
+                self.assertIsNotNone(found, page["report"])
+                calls += int(found[1]) if found else 0
+                self.assertEqual(page["status"], "sunweek /B gives exit code 0.")
+        # As many as sunweek /B finds in them on POSIX.
+        self.assertEqual(calls, 16)
+        page = next(read)
+        self.assertIn("0 calls of sundial or dstflag read", page["report"])
+        # The field's line and its week stay as they were.
+        self.assertEqual(scripts["after"]["status"], scripts["before"]["status"])
+        self.assertEqual(scripts["after"]["cells"], scripts["before"]["cells"])
+        self.assertEqual(scripts["after"]["cell"], scripts["before"]["cell"])
+        self.assertIn("range 1: WK:0800-1700/3", scripts["after"]["cell"])
 
     def test_it_asks_for_nothing_but_itself(self):
         # The browser's requests are seen: those of a page that asks.

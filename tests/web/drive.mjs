@@ -257,6 +257,19 @@ function strokeRedraws([level, count]) {
   return times;
 }
 
+// Each script pasted in, read as the shell given: what the page says of it.
+function pastedScripts(scripts) {
+  const script = document.getElementById("script");
+  const shell = document.getElementById("script-shell");
+  return scripts.map(([text, quoting]) => {
+    shell.value = String(quoting);
+    script.value = text;
+    script.dispatchEvent(new Event("input"));
+    return { status: document.getElementById("script-status").textContent,
+             report: document.getElementById("script-report").textContent };
+  });
+}
+
 async function selectAllAndType(page, text) {
   await page.keyboard.down("Control");
   await page.keyboard.press("a");
@@ -474,6 +487,17 @@ async function run() {
     result.keyboard = { visits, shown: await page.evaluate(shown) };
 
     if (plan.paintings) result.paintings = await paintings(page, plan.paintings);
+    if (plan.scripts) {
+      await page.evaluate(paste, [plan.scripts.line, 0]);
+      const described = () => {
+        const cell = document.querySelector('#week td[data-day="2"][data-quarter="40"]');
+        cell.dispatchEvent(new PointerEvent("pointerover", { bubbles: true }));
+        return cell.title;
+      };
+      result.scripts = { before: { ...await page.evaluate(shown), cell: await page.evaluate(described) },
+                         read: await page.evaluate(pastedScripts, plan.scripts.texts) };
+      result.scripts.after = { ...await page.evaluate(shown), cell: await page.evaluate(described) };
+    }
     result.requests = [...requests];
 
 
