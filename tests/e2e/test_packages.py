@@ -5,6 +5,7 @@ once, each page rendered, each DOS program under DOSBox. Run by
 tools/package, which runs test_windows_packages for the Windows ones."""
 
 import glob
+import gzip
 import io
 import os
 import re
@@ -14,6 +15,7 @@ import subprocess
 import tarfile
 import tempfile
 import unittest
+import urllib.parse
 import zipfile
 
 import dos
@@ -427,6 +429,242 @@ class RpmPackages(RunCheck):
                 for folder in ("usr/share/doc/sundial-tools", "usr/share/sundial-tools"):
                     self.assertFalse(os.path.lexists(os.path.join(root, folder)), folder)
                 self.assertNotEqual(rpm(root, "-q", "sundial-tools").returncode, 0)
+
+
+class SigningKey:
+    """A throwaway signing key in a keyring of its own, as a releaser's
+    would be: GNUPGHOME and SUNDIAL_SIGNING_KEY for packaging/repositories.
+    The keyring is kept short of path, for gpg-agent's socket; the key is
+    made a day before the commit, as a releaser's is made before."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="gnupg ")
+        self.env = {"PATH": "/usr/bin:/bin", "HOME": self.home, "GNUPGHOME": self.home,
+                    "LC_ALL": "C", "TZ": "UTC"}
+        # Made before the commit, whose time every signature carries.
+        made = f"--faked-system-time={int(commit_time()) - 86400}"
+        subprocess.run(["gpg", "--batch", "--quiet", made, "--passphrase", "", "--quick-gen-key",
+                        "Sundial tools test <test@sundial.invalid>", "ed25519", "sign", "never"],
+                       env=self.env, check=True, capture_output=True)
+        listed = subprocess.run(["gpg", "--batch", "--with-colons", "--list-keys"], env=self.env,
+                                check=True, capture_output=True, text=True).stdout
+        self.fingerprint = re.search(r"^fpr:+([0-9A-F]{40}):", listed, re.M).group(1)
+
+    def close(self):
+        subprocess.run(["gpgconf", "--kill", "gpg-agent"], env=self.env, check=False)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def released_copy():
+    """The release's packages and checksums, in a folder of their own."""
+    folder = tempfile.mkdtemp(dir=WORK, prefix="release ")
+    for name in os.listdir(PACKAGES):
+        if re.search(r"\.(deb|rpm)$|^SHA256SUMS$", name):
+            shutil.copy(os.path.join(PACKAGES, name), folder)
+    return folder
+
+
+def commit_time():
+    """The commit's time, as tools/package takes it."""
+    return os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
+        ["git", "-C", tree.path(), "log", "-1", "--format=%ct"], check=True, capture_output=True,
+        text=True).stdout.strip()
+
+
+def make_repositories(folder, key, **extra):
+    env = {**(key.env if key else {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}),
+           "SOURCE_DATE_EPOCH": commit_time(), **extra}
+    if key:
+        env["SUNDIAL_SIGNING_KEY"] = key.fingerprint
+    env["SUNDIAL_REPOSITORY_URL"] = "file://" + urllib.parse.quote(folder)
+    return subprocess.run([tree.path("packaging", "repositories"), folder], env=env,
+                          capture_output=True, text=True)
+
+
+def files_of(folder):
+    """Each file under the folder: its bytes and mode, by its path there."""
+    found = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(top, name)
+            found[os.path.relpath(path, folder)] = (file_bytes(path), stat.S_IMODE(os.stat(path).st_mode))
+    return found
+
+
+def apt_root(sources):
+    """A scratch root for apt and dpkg of its own: apt's configuration, lists
+    and cache, the sources given, and a dpkg database whose C library
+    stands in for a system."""
+    root = dpkg_root()
+    for folder in ("etc/apt/sources.list.d", "etc/apt/apt.conf.d", "etc/apt/preferences.d",
+                   "etc/apt/trusted.gpg.d", "var/lib/apt/lists/partial",
+                   "var/cache/apt/archives/partial", "var/log"):
+        os.makedirs(os.path.join(root, folder))
+    with open(os.path.join(root, "var/lib/dpkg/status"), "w") as f:
+        f.write("Package: libc6\nStatus: install ok installed\nPriority: optional\n"
+                "Section: libs\nMaintainer: A system <system@invalid>\nArchitecture: amd64\n"
+                "Multi-Arch: same\nVersion: 2.36-9\nDescription: A system's C library\n\n")
+    shutil.copy(sources, os.path.join(root, "etc/apt/sources.list.d"))
+    open(os.path.join(root, "etc/apt/apt.conf"), "w").close()
+    return root
+
+
+def apt_get(root, *args):
+    """apt-get on the scratch root alone: its own configuration, sources
+    and keys, and dpkg on its database."""
+    options = [f"Dir={root}", f"Dir::Etc={root}/etc/apt", f"Dir::State::status={root}/var/lib/dpkg/status",
+               f"Dir::Log={root}/var/log", "Debug::NoLocking=1", "APT::Architecture=amd64",
+               "APT::Architectures=amd64", "APT::Sandbox::User=root", f"DPkg::Options::=--root={root}",
+               "DPkg::Options::=--force-script-chrootless", f"DPkg::Options::=--log={root}/var/log/dpkg.log"]
+    return subprocess.run(["apt-get", "-q", *(f"-o{option}" for option in options), *args],
+                          capture_output=True, text=True,
+                          env={"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL": "C",
+                               "APT_CONFIG": f"{root}/etc/apt/apt.conf",
+                               "DEBIAN_FRONTEND": "noninteractive"})
+
+
+def dnf_install(root, home, repository):
+    """dnf in the scratch root alone, with its cache there and rpm's
+    database where Fedora keeps it (home's .rpmmacros), and the one
+    repository given in its configuration: dnf splits a folder of
+    repositories at its blanks."""
+    configuration = os.path.join(root, "dnf.conf")
+    with open(configuration, "w") as f:
+        f.write("[main]\nreposdir=\n\n" + repository)
+    return subprocess.run(["dnf", "-y", "-q", f"--config={configuration}", f"--installroot={root}",
+                           "--releasever=40", "install", "sundial-tools"], capture_output=True,
+                          text=True, env={"PATH": "/usr/bin:/bin", "LC_ALL": "C", "HOME": home})
+
+
+def tamper(path):
+    with open(path, "a") as f:
+        f.write("\n")
+
+
+class Repositories(RunCheck):
+    """packaging/repositories with a throwaway key: the same bytes from two
+    runs, apt-get and dnf installing from their repositories in scratch
+    roots and refusing a tampered one, and the checksums' signature; and
+    without a key, nothing made and that said."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.key = SigningKey()
+        cls.release = released_copy()
+        cls.made = make_repositories(cls.release, cls.key)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.key.close()
+
+    def setUp(self):
+        super().setUp()
+        self.assertEqual(self.made.returncode, 0, self.made.stderr)
+
+    def test_two_signed_builds_are_the_same_bytes(self):
+        again = released_copy()
+        done = make_repositories(again, self.key, TZ="Asia/Tokyo")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        first, second = files_of(self.release), files_of(again)
+        self.assertGreater(len(first), 20)
+        # The repository files name where they are published: here, each
+        # copy's own folder.
+        for name in ("apt/sundial-tools.sources", "rpm/sundial-tools.repo"):
+            self.assertIn(urllib.parse.quote(self.release).encode(), first.pop(name)[0])
+            second.pop(name)
+        self.assertEqual(first.keys(), second.keys())
+        for name, (data, mode) in first.items():
+            self.assertEqual(second[name], (data, mode), name)
+            self.assertEqual(mode, 0o644, name)
+
+    def test_without_a_key_nothing_is_made_and_that_is_said(self):
+        folder = released_copy()
+        done = make_repositories(folder, None)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("repositories: not made: SUNDIAL_SIGNING_KEY names no signing key", done.stdout)
+        self.assertEqual(sorted(files_of(folder)), sorted(files_of(released_copy())))
+
+    def test_apt_installs_from_the_repository_and_refuses_a_tampered_one(self):
+        sources = os.path.join(self.release, "apt", "sundial-tools.sources")
+        root = apt_root(sources)
+        done = apt_get(root, "update")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertNotIn("W:", done.stdout + done.stderr)
+        done = apt_get(root, "install", "-y", "sundial-tools")
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertEqual(dpkg(root, "-s", "sundial-tools").returncode, 0)
+        check_tools(self, os.path.join(root, "usr", "bin"), harness.BUILD)
+        suite = os.path.join(self.release, "apt", "dists", "stable")
+        # Another Packages served whole (its .gz too), or a Release whose
+        # signature no longer holds.
+        for tampered, said in (("main/binary-amd64/Packages", "Hash Sum mismatch"),
+                               ("InRelease", "signature")):
+            with self.subTest(tampered=tampered):
+                copy = tempfile.mkdtemp(dir=WORK, prefix="tampered ")
+                shutil.copytree(os.path.join(self.release, "apt"), os.path.join(copy, "apt"))
+                if tampered == "InRelease":
+                    with open(os.path.join(copy, "apt/dists/stable/InRelease")) as f:
+                        text = f.read()
+                    with open(os.path.join(copy, "apt/dists/stable/InRelease"), "w") as f:
+                        f.write(text.replace("Label: Sundial tools", "Label: Sundial tool"))
+                else:
+                    packages = os.path.join(copy, "apt/dists/stable", tampered)
+                    tamper(packages)
+                    with open(packages, "rb") as f, open(packages + ".gz", "wb") as g:
+                        g.write(gzip.compress(f.read(), mtime=0))
+                with open(sources) as f:
+                    text = f.read().replace(urllib.parse.quote(self.release), urllib.parse.quote(copy))
+                with open(os.path.join(copy, "sundial-tools.sources"), "w") as f:
+                    f.write(text)
+                root = apt_root(os.path.join(copy, "sundial-tools.sources"))
+                done = apt_get(root, "update")
+                self.assertIn(said, done.stdout + done.stderr)
+                done = apt_get(root, "install", "-y", "sundial-tools")
+                self.assertNotEqual(done.returncode, 0, done.stdout)
+                self.assertFalse(os.path.exists(os.path.join(root, "usr", "bin", "sundial")))
+        self.assertTrue(os.path.isfile(os.path.join(suite, "Release.gpg")))
+
+    def test_dnf_installs_from_the_repository_and_refuses_a_tampered_one(self):
+        home = tempfile.mkdtemp(dir=WORK, prefix="home ")
+        with open(os.path.join(home, ".rpmmacros"), "w") as f:
+            f.write("%_dbpath /var/lib/rpm\n")
+        package = os.path.join(self.release, "rpm", os.path.basename(machine_rpm()))
+        for tampered in (None, "repodata/repomd.xml"):
+            with self.subTest(tampered=tampered):
+                folder = self.release
+                if tampered:
+                    folder = tempfile.mkdtemp(dir=WORK, prefix="tampered ")
+                    shutil.copytree(os.path.join(self.release, "rpm"), os.path.join(folder, "rpm"))
+                    shutil.copy(os.path.join(self.release, "sundial-tools.asc"), folder)
+                    tamper(os.path.join(folder, "rpm", tampered))
+                root = system_of(package, glibc_levels()[0])
+                with open(os.path.join(self.release, "rpm", "sundial-tools.repo")) as f:
+                    text = f.read().replace(urllib.parse.quote(self.release), urllib.parse.quote(folder))
+                self.assertIn("gpgcheck=1\nrepo_gpgcheck=1\n", text)
+                done = dnf_install(root, home, text)
+                installed = rpm(root, "-q", "sundial-tools")
+                if tampered:
+                    self.assertNotEqual(done.returncode, 0, done.stdout)
+                    self.assertIn("GPG", done.stdout + done.stderr)
+                    self.assertNotEqual(installed.returncode, 0)
+                    continue
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                self.assertEqual(installed.returncode, 0, installed.stderr)
+                signature = rpm(root, "-qi", "sundial-tools")
+                self.assertIn(f"Key ID {self.key.fingerprint[-16:].lower()}", signature.stdout)
+                self.assertEqual(rpm(root, "-V", "sundial-tools").returncode, 0)
+
+    def test_the_checksums_are_signed(self):
+        verify = lambda sums: subprocess.run(
+            ["gpg", "--batch", "--verify", os.path.join(self.release, "SHA256SUMS.asc"), sums],
+            env=self.key.env, capture_output=True, text=True)
+        done = verify(os.path.join(self.release, "SHA256SUMS"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Good signature", done.stderr)
+        changed = os.path.join(tempfile.mkdtemp(dir=WORK, prefix="tampered "), "SHA256SUMS")
+        shutil.copy(os.path.join(self.release, "SHA256SUMS"), changed)
+        tamper(changed)
+        self.assertNotEqual(verify(changed).returncode, 0)
 
 
 DOS_FILES = {"APPINFO/SUNDIAL.LSM", *(f"BIN/{facts['DOS_NAME']}.COM" for facts in TOOLS.values()),
