@@ -140,9 +140,10 @@ TEST(WritePainting, WritesShortLinesThatReadBack) {
 TEST(WritePainting, SaysWhenTheTextHasNoRoom) {
     Painting painting;
     paint(painting, monday, friday, quarterOf(8, 0), quarterOf(17, 0), 1);
-    char text[12];
-    EXPECT_EQ(sunweek::writePainting(painting, text, int(sizeof text)), -1);
-    EXPECT_EQ(sunweek::writePainting(painting, text, 13), 12);
+    // Twelve characters and the NUL.
+    char text[13];
+    EXPECT_EQ(sunweek::writePainting(painting, text, int(sizeof text) - 1), -1);
+    EXPECT_EQ(sunweek::writePainting(painting, text, int(sizeof text)), 12);
     EXPECT_STREQ(text, "WK:0800-1659");
 }
 
