@@ -62,48 +62,89 @@ function dayOrder() {
   return page.mondayFirst.checked ? [1, 2, 3, 4, 5, 6, 0] : [0, 1, 2, 3, 4, 5, 6];
 }
 
+// A phone's width holds a column a day, not four.
+const narrow = window.matchMedia("(max-width: 40em)");
+
+// The grid's columns and rows as laid out: perDay is a day's columns in
+// a row of the grid, each the next quarter hour.
+function gridLayout() {
+  const days = module.gridDays(), quarters = module.gridQuarters();
+  const perDay = narrow.matches ? 1 : quarters / 24;
+  return { order: dayOrder(), perDay, columns: days * perDay, rows: quarters / perDay };
+}
+
+function gridCell(row, day, quarter) {
+  const cell = row.insertCell();
+  cell.dataset.day = day;
+  cell.dataset.quarter = quarter;
+  cell.tabIndex = -1;
+  cells[day][quarter] = cell;
+}
+
+function rowHeading(row, text) {
+  const th = document.createElement("th");
+  th.scope = "row";
+  th.textContent = text;
+  row.appendChild(th);
+}
+
+function dayHeadings(head, order, span) {
+  head.appendChild(document.createElement("th"));
+  for (const day of order) {
+    const th = document.createElement("th");
+    th.colSpan = span;
+    th.scope = span > 1 ? "colgroup" : "col";
+    th.textContent = dayNames[day];
+    head.appendChild(th);
+  }
+}
+
 // The grid as the module lays it out: a row an hour, in it each day's
-// four quarter hours.
+// four quarter hours; at a phone's width a row a quarter hour, in it each
+// day's.
 function buildGrid() {
   page.week.querySelector("thead")?.remove();
   page.week.querySelector("tbody")?.remove();
   page.week.querySelector("colgroup")?.remove();
   const days = module.gridDays(), quarters = module.gridQuarters(), perHour = quarters / 24;
   const order = dayOrder();
+  cells.length = 0;
+  for (let day = 0; day < days; ++day) cells.push([]);
+  page.week.classList.toggle("by-day", narrow.matches);
+  if (narrow.matches) {
+    buildDayColumns(order, quarters, perHour);
+  } else {
+    buildHourRows(order, days, perHour);
+  }
+  cells[focused.day][focused.quarter].tabIndex = 0;
+}
+
+function buildDayColumns(order, quarters, perHour) {
+  page.week.style.setProperty("--columns", String(order.length));
+  dayHeadings(page.week.createTHead().insertRow(), order, 1);
+  const body = page.week.createTBody();
+  for (let quarter = 0; quarter < quarters; ++quarter) {
+    const row = body.insertRow();
+    rowHeading(row, `${two(Math.floor(quarter / perHour))}:${two((quarter % perHour) * 15)}`);
+    for (const day of order) gridCell(row, day, quarter);
+  }
+}
+
+function buildHourRows(order, days, perHour) {
   const columns = document.createElement("colgroup");
   const hours = document.createElement("col");
   hours.className = "hours";
   columns.appendChild(hours);
   page.week.caption.after(columns);
   page.week.style.setProperty("--columns", String(days * perHour));
-  cells.length = 0;
-  for (let day = 0; day < days; ++day) cells.push([]);
-  const head = page.week.createTHead().insertRow();
-  head.appendChild(document.createElement("th"));
-  for (const day of order) {
-    const th = document.createElement("th");
-    th.colSpan = perHour;
-    th.scope = "colgroup";
-    th.textContent = dayNames[day];
-    head.appendChild(th);
-  }
+  dayHeadings(page.week.createTHead().insertRow(), order, perHour);
   const body = page.week.createTBody();
   for (let hour = 0; hour < 24; ++hour) {
     const row = body.insertRow();
-    const th = document.createElement("th");
-    th.scope = "row";
-    th.textContent = `${two(hour)}:00`;
-    row.appendChild(th);
+    rowHeading(row, `${two(hour)}:00`);
     for (const day of order)
-      for (let q = 0; q < perHour; ++q) {
-        const cell = row.insertCell();
-        cell.dataset.day = day;
-        cell.dataset.quarter = hour * perHour + q;
-        cell.tabIndex = -1;
-        cells[day][hour * perHour + q] = cell;
-      }
+      for (let q = 0; q < perHour; ++q) gridCell(row, day, hour * perHour + q);
   }
-  cells[focused.day][focused.quarter].tabIndex = 0;
 }
 
 // Only what changed is written: a cell written anew costs the table's
@@ -341,20 +382,23 @@ function moveFocus(event) {
     paintByKeys([placeOf(cell)]);
     return;
   }
-  const order = dayOrder();
-  let column = order.indexOf(Number(cell.dataset.day)) * 4 + Number(cell.dataset.quarter) % 4;
-  let hour = Math.floor(Number(cell.dataset.quarter) / 4);
+  const grid = gridLayout();
+  const [day, quarter] = placeOf(cell);
+  let column = grid.order.indexOf(day) * grid.perDay + quarter % grid.perDay;
+  let row = Math.floor(quarter / grid.perDay);
   // As a grid's keys do: Home and End to the row's ends (with Ctrl, the
   // grid's), PageUp and PageDown a quarter of the day up or down.
+  const [right, down] = [grid.columns - 1, grid.rows - 1];
   const moves = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1],
-                  Home: [-27, event.ctrlKey ? -23 : 0], End: [27, event.ctrlKey ? 23 : 0],
-                  PageUp: [0, -6], PageDown: [0, 6] };
+                  Home: [-right, event.ctrlKey ? -down : 0], End: [right, event.ctrlKey ? down : 0],
+                  PageUp: [0, -grid.rows / 4], PageDown: [0, grid.rows / 4] };
   const move = moves[event.key];
   if (!move) return;
   event.preventDefault();
-  column = Math.min(27, Math.max(0, column + move[0]));
-  hour = Math.min(23, Math.max(0, hour + move[1]));
-  focusCell(order[Math.floor(column / 4)], hour * 4 + column % 4);
+  column = Math.min(right, Math.max(0, column + move[0]));
+  row = Math.min(down, Math.max(0, row + move[1]));
+  focusCell(grid.order[Math.floor(column / grid.perDay)],
+            row * grid.perDay + column % grid.perDay);
   if (painting && event.shiftKey) paintByKeys([placeOf(cell), [focused.day, focused.quarter]]);
 }
 
@@ -530,6 +574,7 @@ async function start() {
   page.ranges.addEventListener("input", draw);
   page.shell.addEventListener("change", draw);
   page.mondayFirst.addEventListener("change", () => { buildGrid(); draw(); });
+  narrow.addEventListener("change", () => { buildGrid(); draw(); });
   page.day.addEventListener("input", drawReadout);
   page.day.addEventListener("change", drawReadout);
   page.time.addEventListener("input", drawReadout);

@@ -476,7 +476,13 @@ class Features(unittest.TestCase):
         phone = shown()["phone"]
         self.assertEqual(phone["viewport"], 375)
         self.assertLessEqual(phone["pageWidth"], 375)
+        self.assertEqual(phone["sideways"], [])  # no box scrolls sideways either
+        self.assertEqual(phone["shape"], [96, 7, 8])  # a row a quarter hour, a column a day
         self.assertEqual(phone["overflowing"], 0)  # three digits stay in their cell
+        # The same week as the wide grid's, a day a column.
+        wide = [[shown()["wideGrid"][hour][day * 4 + quarter] for day in range(7)]
+                for hour in range(24) for quarter in range(4)]
+        self.assertEqual(shown()["phoneCells"], wide)
         # Each errorlevel's digits whole.
         self.assertTrue({"255", "100"} <= set(shown()["wideCells"]), shown()["wideCells"])
         self.assertNotIn("00", shown()["wideCells"])

@@ -105,7 +105,15 @@ function layout() {
   const overflowing = [...document.querySelectorAll("#week td")].filter(
     (cell) => cell.scrollWidth > cell.clientWidth + 1).length;
   const grid = document.getElementById("week").getBoundingClientRect();
+  const boxes = ["readings", "grid", "now", "warnings", "intervals", "script-report"];
   return { pageWidth: document.documentElement.scrollWidth, viewport: window.innerWidth,
+           sideways: boxes.filter((id) => {
+             const box = document.getElementById(id);
+             return box.scrollWidth > box.clientWidth + 1;
+           }),
+           shape: [document.querySelectorAll("#week tbody tr").length,
+                   document.querySelectorAll("#week tbody tr:first-child td").length,
+                   document.querySelectorAll("#week thead th").length],
            overflowing, gridWidth: grid.width, gridHeight: grid.height,
            colourAdjust: getComputedStyle(document.querySelector("#week td")).printColorAdjust ??
              getComputedStyle(document.querySelector("#week td")).webkitPrintColorAdjust,
@@ -411,11 +419,19 @@ async function run() {
     result.handedOver = await page.evaluate(handedOver);
     result.contrast = await page.evaluate(contrasts);
     await page.evaluate(paste, [plan.wide, 0]);
+    result.wideGrid = (await page.evaluate(shown)).cells.map((row) => row.map(([text]) => text));
     result.wideCells = await page.evaluate(() =>
       [...new Set([...document.querySelectorAll("#week td")].map((td) => td.textContent))]);
+    // The grid is laid out anew when the width crosses a phone's.
+    const settled = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     await page.setViewport({ width: 375, height: 800 });
+    await page.evaluate(settled);
     result.phone = await page.evaluate(layout);
+    result.phoneCells = await page.evaluate(() =>
+      [...document.querySelectorAll("#week tbody tr")].map((row) =>
+        [...row.querySelectorAll("td")].map((cell) => cell.textContent)));
     await page.setViewport({ width: 1000, height: 800 });
+    await page.evaluate(settled);
     // Print as the page's own print rules lay it out, held for screen
     // too (Firefox's driver emulates no print media), and its PDF.
     const rules = await page.evaluate(holdPrintRules, true);
