@@ -14,8 +14,6 @@ namespace {
 constexpr const char* version = TOOL_VERSION;
 constexpr const char* buildDate = TOOL_BUILD_DATE;
 
-constexpr const char* weekdayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
 constexpr const char* resultLineFormat = "%s: %d\r\n";
 constexpr const char* illegalDayFormat = "Illegal day specified: %s\r\n";
 constexpr const char* firstPrompt = FIRST_PROMPT;
@@ -57,8 +55,8 @@ constexpr const char* timeLineFormat =
     "\r\nRuntime: %s %-02.2d/%-02.2d/%-02.2d %-02.2d:%-02.2d:%-02.2d\r\n";
 
 void printTimeLine(const toolkit::TimeFields& now) {
-    toolkit::consolePrintf(timeLineFormat, weekdayNames[now.weekday], now.month + 1, now.dayOfMonth,
-                           now.yearsSince1900, now.hours, now.minutes, now.seconds);
+    toolkit::consolePrintf(timeLineFormat, toolkit::weekdayNames[now.weekday], now.month + 1,
+                           now.dayOfMonth, now.yearsSince1900, now.hours, now.minutes, now.seconds);
 }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop

@@ -9,7 +9,7 @@
 
 namespace sundial {
 
-constexpr int daysPerWeek = 7;
+constexpr int daysPerWeek = toolkit::daysPerWeek;
 // A level is limited to these.
 constexpr std::int16_t lowestLevel = 1;
 constexpr std::int16_t highestLevel = 255;

@@ -168,7 +168,7 @@ constexpr const char* nextHeader = "The next changes:\n";
 constexpr const char* nextFormat = "  %s %02d/%02d/%04d %02d:%02d  it answers %d\n";
 constexpr const char* allWeek = "It answers the same all week.\n";
 
-constexpr const char* dayNames[daysPerWeek] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* const* dayNames = toolkit::weekdayNames;
 constexpr const char* upperDayNames[daysPerWeek] = {"SUN", "MON", "TUE", "WED",
                                                     "THU", "FRI", "SAT"};
 constexpr const char* fullDayNames[daysPerWeek] = {"Sunday",   "Monday", "Tuesday", "Wednesday",

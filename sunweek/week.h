@@ -11,7 +11,7 @@
 namespace sunweek {
 
 constexpr int minutesPerDay = 24 * 60;
-constexpr int daysPerWeek = 7;
+constexpr int daysPerWeek = toolkit::daysPerWeek;
 constexpr int minutesPerWeek = daysPerWeek * minutesPerDay;  // from Sunday 00:00
 // The picture's and the page's cells.
 constexpr int minutesPerQuarter = 15;

@@ -57,6 +57,11 @@ struct TimeFields {
 #define TOOLKIT_LAST_CLOCK_YEAR 2099
 #define TOOLKIT_TEXT_OF(number) #number
 #define TOOLKIT_TEXT(number) TOOLKIT_TEXT_OF(number)
+// The weekdays' names as the tools print them, Sunday first
+// (TimeFields::weekday).
+constexpr int daysPerWeek = 7;
+constexpr const char* weekdayNames[daysPerWeek] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
 constexpr int firstClockYear = TOOLKIT_FIRST_CLOCK_YEAR;
 constexpr int lastClockYear = TOOLKIT_LAST_CLOCK_YEAR;
 

@@ -336,6 +336,10 @@ PAGE_EXPORT(weekShown) bool weekShown() { return sunweek::weekShows(weekLine().k
 // of more than one answer, -2 where sundial ends with its illegal-day
 // message).
 PAGE_EXPORT(gridDays) int gridDays() { return sunweek::daysPerWeek; }
+// A day's name as the report writes it (0: Sunday).
+PAGE_EXPORT(dayName) const char* dayName(int day) {
+    return day >= 0 && day < sunweek::daysPerWeek ? toolkit::weekdayNames[day] : "";
+}
 PAGE_EXPORT(gridQuarters) int gridQuarters() { return quartersPerDay; }
 PAGE_EXPORT(cellText) const char* cellText(int day, int quarter) {
     static char text[4] = {};

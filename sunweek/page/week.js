@@ -36,7 +36,6 @@ const page = {
 
 // The program's name as each shell's call writes it: sh, cmd, COMMAND.COM.
 const programNames = ["sundial", "sundial", "SUNDIAL"];
-const dayNames = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 const cells = [];  // by day, then quarter hour
 let module = null;
 let rangeCount = -1;  // the line's ranges; -1 while no week shows
@@ -94,7 +93,7 @@ function dayHeadings(head, order, span) {
     const th = document.createElement("th");
     th.colSpan = span;
     th.scope = span > 1 ? "colgroup" : "col";
-    th.textContent = dayNames[day];
+    th.textContent = asciiAt(new Uint8Array(module.memory.buffer), module.dayName(day));
     head.appendChild(th);
   }
 }
