@@ -519,20 +519,22 @@ void printColonTime(const Note& note) {
         clockText(effective < 0 ? 0 : effective).text, meantTime(note));
 }
 
-// The range's two halves, before and after midnight.
+// The range's two halves, before and after midnight, from the minutes
+// that the comparison lets in first and last.
 void printAcrossMidnight(const Note& note) {
     const sundial::RangeReading reading = sundial::readRange(note.text, 1);
-    say(acrossMidnightFormat, reading.start / 100, reading.start % 100, reading.end / 100,
-        reading.end % 100);
+    const int first = effectiveTime(reading.start, true);
+    const int last = effectiveTime(reading.end, false);
+    say(acrossMidnightFormat, first / 100, first % 100, last / 100, last % 100);
     const char* days = note.text;
     const int daysLength = int(reading.daysEnd - days);
     const char* level = reading.levelText != nullptr ? reading.levelText - 1 : "";
     sayText(days, daysLength, shownText);
-    say(":%04d-2400", reading.start);
+    say(":%04d-2400", first);
     if (*level != '\0') sayText(level, lengthOf(level), shownText);
     say(" and ");
     sayText(days, daysLength, shownText);
-    say(":0000-%04d", reading.end);
+    say(":0000-%04d", last);
     if (*level != '\0') sayText(level, lengthOf(level), shownText);
     say("\n");
 }
@@ -614,11 +616,6 @@ void printNote(const Note& note, void* context) {
         break;
     case Finding::acrossMidnight: printAcrossMidnight(note); break;
     }
-}
-
-bool crossesMidnight(const sundial::RangeReading& reading) {
-    return reading.start >= 0 && reading.start < 2400 && reading.end >= 0 &&
-           reading.start > reading.end;
 }
 
 // The first range whose unknown day sundial ends at within a window's

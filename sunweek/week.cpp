@@ -182,8 +182,7 @@ void inspectWindow(const char* range, const sundial::RangeReading& reading,
     const bool endWritten =
         reading.endText != nullptr && hasDigit(reading.endText, reading.endEnd) &&
         !(reading.startText != nullptr && reading.endText - 1 < reading.startEnd);
-    if (endWritten && isClockTime(reading.start) && isClockTime(reading.end) &&
-        reading.start < lastClockTime && reading.start > reading.end)
+    if (endWritten && crossesMidnight(reading))
         report({.finding = Finding::acrossMidnight,
                 .text = range,
                 .length = int(std::strlen(range)),
@@ -418,6 +417,12 @@ int effectiveTime(std::int16_t value, bool isStart) {
     if (value < 0) return -1;
     if (value > lastMinute) return lastMinute;
     return value % 100 >= minutesPerHour ? value / 100 * 100 + minutesPerHour - 1 : value;
+}
+
+bool crossesMidnight(const sundial::RangeReading& reading) {
+    const int first = effectiveTime(reading.start, true);
+    const int last = effectiveTime(reading.end, false);
+    return first >= 0 && last >= 0 && first > last;
 }
 
 Idle whyIdle(const sundial::RangeReading& reading, long minutesDecided) {

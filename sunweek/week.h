@@ -114,6 +114,11 @@ struct Note {
 // for a number that is no time of day, or -1 when it never does.
 int effectiveTime(std::int16_t value, bool isStart);
 
+// Whether a window's start lies after its end as the comparison reads
+// them (effectiveTime), each a minute of the day: the window holds no
+// minute, where its writer meant it to go on past midnight.
+bool crossesMidnight(const sundial::RangeReading& reading);
+
 // Calls report for each finding in the text of a range already read, in
 // the order read.
 void inspectReading(const char* range, const sundial::RangeReading& reading,

@@ -96,6 +96,11 @@ def ladder_moments(listing, per_level=None):
 # the fix's words, the line fixed).
 FIXES = [
     (["SA:1700-0800"], "split it into SA:1700-2400 and SA:0000-0800", ["SA:1700-2400", "SA:0000-0800"]),
+    # A start or an end that is no time of day, past the other as read.
+    (["A:2300-0075"], "from 23:00 to 00:59; split it into A:2300-2400 and A:0000-0059",
+     ["A:2300-2400", "A:0000-0059"]),
+    (["A:0875-0800"], "from 09:00 to 08:00; split it into A:0900-2400 and A:0000-0800",
+     ["A:0900-2400", "A:0000-0800"]),
     (["WEEKDAY:0800-1700"], "Monday to Friday is WK", ["WK:0800-1700"]),
     (["WORKDAYS"], "Monday to Friday is WK", ["WK"]),
     (["WE"], "Saturday and Sunday WN", ["WN"]),
