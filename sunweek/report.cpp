@@ -18,7 +18,6 @@ namespace sunweek {
 namespace {
 
 constexpr int minutesPerHour = 60;
-constexpr int noMinute = -1;
 // The most of a range's text that a heading or an interval shows.
 constexpr int shownText = 40;
 constexpr int nextChanges = 5;
@@ -376,20 +375,6 @@ bool illegalReached(int range) {
     for (Stretch stretch; nextStretch(stretch);)
         if (stretch.answer.range == range && stretch.answer.illegal) return true;
     return false;
-}
-
-// The minutes of the day a window holds, from effectiveTime.
-struct DayWindow {
-    int first = noMinute;
-    int last = noMinute;
-};
-
-DayWindow dayWindowOf(const sundial::RangeReading& reading) {
-    const int first = effectiveTime(reading.start, true);
-    const int last = effectiveTime(reading.end, false);
-    if (first < 0 || last < first) return {};
-    return {.first = first / 100 * minutesPerHour + first % 100,
-            .last = last / 100 * minutesPerHour + last % 100};
 }
 
 long windowMinutes(const sundial::RangeReading& reading) {

@@ -254,17 +254,14 @@ void markEdge(int minute) {
         edges.at[minute / edgeWordBits] |= std::uint32_t(1) << unsigned(minute % edgeWordBits);
 }
 
-int minuteOfClock(int clock) { return clock / 100 * minutesPerHour + clock % 100; }
-
 // A window holds from its first to its last minute of each of its days.
 void markWindowEdges(const sundial::RangeReading& reading) {
-    const int first = effectiveTime(reading.start, true);
-    const int last = effectiveTime(reading.end, false);
-    if (first < 0 || last < first) return;
+    const DayWindow window = dayWindowOf(reading);
+    if (window.first == noMinute) return;
     for (int day = 0; day < daysPerWeek; ++day) {
         if (!reading.days[day]) continue;
-        markEdge(day * minutesPerDay + minuteOfClock(first));
-        markEdge(day * minutesPerDay + minuteOfClock(last) + 1);
+        markEdge(day * minutesPerDay + window.first);
+        markEdge(day * minutesPerDay + window.last + 1);
     }
 }
 
@@ -417,6 +414,14 @@ int effectiveTime(std::int16_t value, bool isStart) {
     if (value < 0) return -1;
     if (value > lastMinute) return lastMinute;
     return value % 100 >= minutesPerHour ? value / 100 * 100 + minutesPerHour - 1 : value;
+}
+
+DayWindow dayWindowOf(const sundial::RangeReading& reading) {
+    const int first = effectiveTime(reading.start, true);
+    const int last = effectiveTime(reading.end, false);
+    if (first < 0 || last < first) return {};
+    return {.first = first / 100 * minutesPerHour + first % 100,
+            .last = last / 100 * minutesPerHour + last % 100};
 }
 
 bool crossesMidnight(const sundial::RangeReading& reading) {

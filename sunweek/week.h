@@ -114,6 +114,16 @@ struct Note {
 // for a number that is no time of day, or -1 when it never does.
 int effectiveTime(std::int16_t value, bool isStart);
 
+// The minutes of the day that a window holds, the first and the last both
+// held, as the comparison reads its start and end (effectiveTime); both
+// noMinute for a window that holds none.
+constexpr int noMinute = -1;
+struct DayWindow {
+    int first = noMinute;
+    int last = noMinute;
+};
+DayWindow dayWindowOf(const sundial::RangeReading& reading);
+
 // Whether a window's start lies after its end as the comparison reads
 // them (effectiveTime), each a minute of the day: the window holds no
 // minute, where its writer meant it to go on past midnight.
