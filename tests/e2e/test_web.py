@@ -535,9 +535,11 @@ class Page(unittest.TestCase):
 
     def test_the_keyboard_alone_reaches_and_sets_every_field(self):
         keyboard = shown()["keyboard"]
-        self.assertEqual(keyboard["visits"], ["ranges", "shell", "monday-first", "examples",
-                                              "copy-link", "copy-command", "TD", "painting",
-                                              "paint-level", "day", "time"])
+        # Firefox makes a box of text that scrolls a stop of its own.
+        boxes = {"readings", "now", "warnings", "intervals"}
+        self.assertEqual([stop for stop in keyboard["visits"] if stop not in boxes],
+                         ["ranges", "shell", "monday-first", "examples", "copy-link",
+                          "copy-command", "TD", "painting", "paint-level", "day", "time"])
         self.assertEqual(keyboard["shown"]["readout"],
                          "Wed 09:30: sundial answers 4 (range 1: A:0900-1000/4)")
         day = "\t00:00\t08:59\t0\t0\n{0}\t09:00\t10:00\t4\t1\n{0}\t10:01\t23:59\t0\t0\n"

@@ -496,7 +496,9 @@ async function run() {
     };
     await visit();
     await selectAllAndType(page, keys.line);
-    for (let field = 0; field < 9; ++field) await visit();
+    // Up to the day's field: a box of text that scrolls may be a stop of
+    // its own on the way, as Firefox makes one.
+    while (visits.length < 20 && visits[visits.length - 1] !== "day") await visit();
     await page.keyboard.type(keys.day);
     await visit();
     await selectAllAndType(page, keys.time);
