@@ -6,21 +6,18 @@ namespace {
 constexpr int minutesPerQuarter = 15;
 constexpr int highestExitCode = 255;
 
-// Indexed by kind: the second character of the switch that selects it.
-constexpr char kindSwitches[kindCount] = {'\0', 'T', 'D', 'W', 'M', 'Y', 'R', 'H', ':'};
-
 void upperCase(char* text) {
     for (; *text != '\0'; ++text)
         if (*text >= 'a' && *text <= 'z') *text = char(*text - 'a' + 'A');
 }
+
+}  // namespace
 
 int kindOfSwitch(char letter) {
     for (int kind = 1; kind < kindCount; ++kind)
         if (kindSwitches[kind] == letter) return kind;
     return noKind;
 }
-
-}  // namespace
 
 bool isSwitch(const char* argument) { return argument[0] == '/' || argument[0] == '-'; }
 
@@ -30,7 +27,7 @@ Invocation scanArguments(int argc, char** argv) {
         char* argument = argv[i];
         upperCase(argument);
         if (!isSwitch(argument)) continue;
-        if (argument[1] == 'Q')
+        if (argument[1] == quietSwitch)
             invocation.display = false;
         else if (const int kind = kindOfSwitch(argument[1]); kind != noKind)
             invocation.kind = kind;

@@ -34,6 +34,13 @@ constexpr const char* kindDescriptions[kindCount] = {
     ":Minute of hour (0-59)",
 };
 
+// Indexed by kind: the second character of the switch that selects it;
+// /Q keeps the result line quiet.
+constexpr char kindSwitches[kindCount] = {'\0', 'T', 'D', 'W', 'M', 'Y', 'R', 'H', ':'};
+constexpr char quietSwitch = 'Q';
+// The kind that a switch's letter (upper-cased) selects, or noKind.
+int kindOfSwitch(char letter);
+
 struct Invocation {
     int kind = 0;
     bool display = true;

@@ -98,7 +98,7 @@ bool holdsAny(const char* word, const char* characters) {
 
 bool quiet(const Line& line) {
     for (int i = 1; i < line.argc; ++i)
-        if (sundial::isSwitch(line.argv[i]) && line.argv[i][1] == 'Q') return true;
+        if (sundial::isSwitch(line.argv[i]) && line.argv[i][1] == sundial::quietSwitch) return true;
     return false;
 }
 

@@ -188,8 +188,6 @@ constexpr const char* kindAnswers[sundial::kindCount] = {
     "the hour",
     "the minute of the hour",
 };
-constexpr const char* kindSwitchTexts[sundial::kindCount] = {"",   "/T", "/D", "/W", "/M",
-                                                             "/Y", "/R", "/H", "/:"};
 // The marks of the answers: an errorlevel's own below 62, the others
 // taking the marks no present errorlevel has, from the last.
 constexpr char levelMarks[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -725,16 +723,13 @@ void reviewAprilSunday(Warnings& warnings) {
     }
 }
 
-bool isKindSwitch(const char* word) {
-    for (int kind = 1; kind < sundial::kindCount; ++kind)
-        if (word[1] == kindSwitchTexts[kind][1]) return true;
-    return false;
-}
+bool isKindSwitch(const char* word) { return sundial::kindOfSwitch(word[1]) != sundial::noKind; }
 
 // A word sundial takes for a switch of no meaning: its / or - begins
 // no range.
 bool isIgnoredSwitch(const char* word) {
-    return sundial::isSwitch(word) && word[1] != 'Q' && !isKindSwitch(word) && !isOwnSwitch(word);
+    return sundial::isSwitch(word) && word[1] != sundial::quietSwitch && !isKindSwitch(word) &&
+           !isOwnSwitch(word);
 }
 
 // A kind switch that takes the place of the ranges or of /R; one asked for
@@ -744,16 +739,16 @@ void reviewKind(Warnings& warnings) {
     if (kind.kind == sundial::range) return;
     bool afterRange = false;
     for (int i = 1; i < reportLine.argc; ++i)
-        afterRange =
-            afterRange || (sundial::isSwitch(reportLine.argv[i]) && reportLine.argv[i][1] == 'R');
+        afterRange = afterRange || (sundial::isSwitch(reportLine.argv[i]) &&
+                                    reportLine.argv[i][1] == sundial::kindSwitches[sundial::range]);
     const bool alone = kind.kind != sundial::noKind && !afterRange && rangeCount(reportLine) == 0;
     if (alone || !startWarning(warnings)) return;
     if (kind.kind == sundial::noKind) {
         say("%s", noRangeKindText);
         return;
     }
-    say(afterRange ? kindAfterFormat : kindFormat, kindSwitchTexts[kind.kind],
-        kindAnswers[kind.kind]);
+    const char switchText[] = {'/', sundial::kindSwitches[kind.kind], '\0'};
+    say(afterRange ? kindAfterFormat : kindFormat, switchText, kindAnswers[kind.kind]);
     say("%s", weekShows(kind.kind) ? "\n" : dateKindText);
 }
 
@@ -971,8 +966,8 @@ LineKind kindOf(int argc, char* const* argv) {
         const char* word = argv[i];
         if (!sundial::isSwitch(word) || isOwnSwitch(word)) continue;
         found.switches = true;
-        for (int kind = 1; kind < sundial::kindCount; ++kind)
-            if (word[1] == kindSwitchTexts[kind][1]) found.kind = kind;
+        if (const int kind = sundial::kindOfSwitch(word[1]); kind != sundial::noKind)
+            found.kind = kind;
     }
     if (!found.switches) found.kind = sundial::range;
     return found;
