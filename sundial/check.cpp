@@ -13,12 +13,6 @@ void upperCase(char* text) {
 
 }  // namespace
 
-int kindOfSwitch(char letter) {
-    for (int kind = 1; kind < kindCount; ++kind)
-        if (kindSwitches[kind] == letter) return kind;
-    return noKind;
-}
-
 bool isSwitch(const char* argument) { return argument[0] == '/' || argument[0] == '-'; }
 
 Invocation scanArguments(int argc, char** argv) {

@@ -39,7 +39,11 @@ constexpr const char* kindDescriptions[kindCount] = {
 constexpr char kindSwitches[kindCount] = {'\0', 'T', 'D', 'W', 'M', 'Y', 'R', 'H', ':'};
 constexpr char quietSwitch = 'Q';
 // The kind that a switch's letter (upper-cased) selects, or noKind.
-int kindOfSwitch(char letter);
+constexpr int kindOfSwitch(char letter) {
+    for (int kind = 1; kind < kindCount; ++kind)
+        if (kindSwitches[kind] == letter) return kind;
+    return noKind;
+}
 
 struct Invocation {
     int kind = 0;
