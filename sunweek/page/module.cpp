@@ -35,6 +35,16 @@ constexpr int spanCapacity = 256;
 // typed.
 enum Shell : int { posixShell = 0, cmdShell = 1, commandCom = 2 };
 
+// A quarter hour as the grid shows it: the errorlevel of its first
+// minute, whether it holds more than one answer, whether sundial ends
+// there with its illegal-day message, and its mark's colour.
+struct PageCell {
+    std::uint8_t errorlevel = 0;
+    bool mixed = false;
+    bool illegal = false;
+    std::int16_t colour = 0;
+};
+
 struct PageLine {
     char typed[lineCapacity + 1] = {};
     // The line as the program's own reading of it gets it: for cmd, with
@@ -46,7 +56,7 @@ struct PageLine {
     std::uint32_t origin[lineCapacity + 1] = {};
     char* arguments[argumentCapacity + 1] = {};
     int count = 0;
-    std::uint32_t cells[cellCount] = {};
+    PageCell cells[cellCount] = {};
     std::uint32_t spans[2 * spanCapacity] = {};
     int spanCount = 0;
     bool unclosedQuote = false;  // sh would give a syntax error
@@ -237,30 +247,26 @@ sunweek::Line weekLine() {
             .kind = sunweek::kindOf(line.count, line.arguments).kind};
 }
 
-// Each quarter hour, packed for cellText and cellColour: errorlevel in bits
-// 0-7, the mark in bits 8-15, 1 in bit 16 where it holds more than one
-// answer and in bit 17 where sundial ends with its illegal-day message,
-// the mark's colour in bits 24-31.
-void packCells() {
+// Each quarter hour, as read once for the grid.
+void readCells() {
     for (int day = 0; day < sunweek::daysPerWeek; ++day)
         for (int quarter = 0; quarter < quartersPerDay; ++quarter) {
             const char mark = sunweek::pictureMark(day, quarter);
             const sunweek::Answer answer = sunweek::answerFromEdges(
                 day * sunweek::minutesPerDay + quarter * sunweek::minutesPerQuarter);
-            const int colour = sunweek::markColour(mark);
-            line.cells[day * quartersPerDay + quarter] =
-                answer.errorlevel | std::uint32_t(std::uint8_t(mark)) << 8U |
-                (mark == '*' ? 1U : 0U) << 16U | (mark == '!' ? 1U : 0U) << 17U |
-                std::uint32_t(std::uint8_t(colour < 0 ? 255 : colour)) << 24U;
+            line.cells[day * quartersPerDay + quarter] = {
+                .errorlevel = answer.errorlevel,
+                .mixed = mark == '*',
+                .illegal = mark == '!',
+                .colour = std::int16_t(sunweek::markColour(mark))};
         }
 }
 
 // A quarter hour's level as a painting starts from it: that of its first
 // minute, and none where sundial gives no answer.
-std::uint8_t paintedLevel(std::uint32_t cell) {
-    const unsigned level = cell & 255U;
-    const bool noAnswer = level > unsigned(sunweek::highestPaintedLevel) || (cell >> 17U & 1U) != 0;
-    return noAnswer ? 0 : std::uint8_t(level);
+std::uint8_t paintedLevel(const PageCell& cell) {
+    const bool noAnswer = cell.errorlevel > sunweek::highestPaintedLevel || cell.illegal;
+    return noAnswer ? 0 : cell.errorlevel;
 }
 
 // The words of the warnings, as places in the typed line.
@@ -296,7 +302,7 @@ PAGE_EXPORT(readLine) int readLine(int shell, std::int32_t now) {
     const bool shown = sunweek::weekShows(read.kind);
     sunweek::readWeekAt(shown ? read : sunweek::Line{.argc = read.argc, .argv = read.argv},
                         toolkit::CalendarSeconds(now));
-    packCells();
+    readCells();
     return ranges;
 }
 
@@ -343,9 +349,9 @@ PAGE_EXPORT(dayName) const char* dayName(int day) {
 PAGE_EXPORT(gridQuarters) int gridQuarters() { return quartersPerDay; }
 PAGE_EXPORT(cellText) const char* cellText(int day, int quarter) {
     static char text[4] = {};
-    const std::uint32_t cell = line.cells[day * quartersPerDay + quarter];
-    if ((cell >> 16U & 1U) != 0) return "*";
-    const unsigned level = cell & 255U;
+    const PageCell& cell = line.cells[day * quartersPerDay + quarter];
+    if (cell.mixed) return "*";
+    const unsigned level = cell.errorlevel;
     int used = 0;
     if (level >= 100) text[used++] = char('0' + level / 100);
     if (level >= 10) text[used++] = char('0' + level / 10 % 10);
@@ -354,10 +360,10 @@ PAGE_EXPORT(cellText) const char* cellText(int day, int quarter) {
     return text;
 }
 PAGE_EXPORT(cellColour) int cellColour(int day, int quarter) {
-    const std::uint32_t cell = line.cells[day * quartersPerDay + quarter];
-    if ((cell >> 16U & 1U) != 0) return -1;
-    if ((cell >> 17U & 1U) != 0) return -2;
-    return int(cell >> 24U);
+    const PageCell& cell = line.cells[day * quartersPerDay + quarter];
+    if (cell.mixed) return -1;
+    if (cell.illegal) return -2;
+    return cell.colour;
 }
 
 // The colour of a mark of the legend (-1 for none).

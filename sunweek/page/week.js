@@ -198,7 +198,7 @@ function swatchClass(mark) {
   if (mark === "*") return "mixed";
   if (mark === "!") return "illegal";
   const colour = module.markColour(mark.charCodeAt(0));
-  return colour < 0 || colour === 255 ? "" : colourClass(colour);
+  return colour < 0 ? "" : colourClass(colour);
 }
 
 // The module's legend, a line a mark, each with its swatch.
