@@ -169,8 +169,23 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     --raw-input). The run's waiting_screen is what the screen showed when
     it was found still waiting. With stdout_on_console, standard output is
     the console, as at a prompt, and the run's stdout is empty.
+
+    Now and then Wine does not start launch.exe at all, so nothing runs
+    and nothing is written; such a run is made once more.
     """
     refuse_clockshift(command_line, command_line)
+    for _ in range(2):
+        done, said = _attempt(command_line, fake, tz, keys, terminal, leave_waiting, then, non_keys,
+                              cwd, extra_env, timeout, flags, stdout_on_console)
+        if done is not None:
+            return done
+    raise AssertionError(f"Wine did not start launch.exe for {command_line!r}: {said!r}")
+
+
+def _attempt(command_line, fake, tz, keys, terminal, leave_waiting, then, non_keys, cwd, extra_env,
+             timeout, flags, stdout_on_console):
+    """One run of run's: the Run, or None and what Wine said when it did
+    not start launch.exe."""
     os.makedirs(SCRATCH, exist_ok=True)
     scratch = tempfile.mkdtemp(dir=SCRATCH)
     code_file = os.path.join(scratch, "code")
@@ -199,7 +214,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
         if os.path.exists(wine_log):
             with open(wine_log, "rb") as log:
                 said += log.read()
-        raise AssertionError(f"Wine did not start launch.exe for {command_line!r}: {said!r}")
+        return None, said
     stdout = b""
     if not stdout_on_console:
         with open(out_path, "rb") as f:
@@ -210,7 +225,7 @@ def run(command_line, fake=None, tz=UNSET, keys=(), terminal=True, leave_waiting
     return noted(Run(code, terminal=raw, screen=screen(raw), stdout=stdout, stderr=stderr,
                termios_before=before, termios_after=after, command=command_line,
                mode_before=mode_before, mode_after=mode_after, still_waiting=still_waiting,
-               waiting_screen=screen(waiting_raw), text=plain(raw)))
+               waiting_screen=screen(waiting_raw), text=plain(raw))), b""
 
 
 def wait_for_non_keys(marker):
