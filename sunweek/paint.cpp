@@ -121,16 +121,24 @@ void addRun(Runs& runs, int day, int first, int last, int level) {
                                  .level = std::uint8_t(level)};
 }
 
-// The days on which every quarter hour of the window wants its level.
-DayMask daysWanting(const Painting& painting, const Range& range) {
+// The days on which every quarter hour of the window passes the test.
+template <typename Test>
+DayMask daysWhereAll(const Range& range, Test passes) {
     DayMask days = 0;
     for (int day = 0; day < daysPerWeek; ++day) {
         bool all = true;
         for (int quarter = range.first; all && quarter <= range.last; ++quarter)
-            all = levelAt(painting, day, quarter) == range.level;
+            all = passes(day, quarter);
         if (all) days |= 1U << unsigned(day);
     }
     return days;
+}
+
+// The days on which every quarter hour of the window wants its level.
+DayMask daysWanting(const Painting& painting, const Range& range) {
+    return daysWhereAll(range, [&](int day, int quarter) {
+        return levelAt(painting, day, quarter) == range.level;
+    });
 }
 
 // The open quarter hours as runs of one level, each as long as its level
@@ -209,14 +217,9 @@ bool isCandidate(const Candidates& candidates, const Range& range) {
 
 // The days on which the range may hold every quarter hour of its window.
 DayMask daysAllowing(const Painting& painting, const Open& open, const Range& range) {
-    DayMask days = 0;
-    for (int day = 0; day < daysPerWeek; ++day) {
-        bool all = true;
-        for (int quarter = range.first; all && quarter <= range.last; ++quarter)
-            all = mayHold(painting, open, day, quarter, range.level);
-        if (all) days |= 1U << unsigned(day);
-    }
-    return days;
+    return daysWhereAll(range, [&](int day, int quarter) {
+        return mayHold(painting, open, day, quarter, range.level);
+    });
 }
 
 DayMask daysTaking(const Painting& painting, const Open& open, const Range& range) {
@@ -405,13 +408,19 @@ void writeRange(Written& into, const Range& range, const DayTexts& texts, int or
     if (range.level != ordinal) write(into, "/%d", int(range.level));
 }
 
-// The line with the first count of the ranges that hold over others.
-Plan planWith(const Painting& painting, const DayTexts& texts, const Range* backgrounds, int count,
-              Runs& runs) {
+// Every painted quarter hour, none decided yet.
+Open allOpen(const Painting& painting) {
     Open open;
     for (int day = 0; day < daysPerWeek; ++day)
         for (int quarter = 0; quarter < quartersPerDay; ++quarter)
             open.cells[day][quarter] = levelAt(painting, day, quarter) != 0;
+    return open;
+}
+
+// The line with the first count of the ranges that hold over others.
+Plan planWith(const Painting& painting, const DayTexts& texts, const Range* backgrounds, int count,
+              Runs& runs) {
+    Open open = allOpen(painting);
     for (int i = 0; i < count; ++i) close(painting, open, backgrounds[i]);
     findRuns(painting, open, texts, runs);
     Plan plan;
@@ -434,10 +443,7 @@ int lengthOf(const Plan& plan, const DayTexts& texts) {
 // best for the estimate of the runs' length with every level written;
 // the levels that the order lets go may make fewer of them shorter.
 Plan planOf(const Painting& painting, const DayTexts& texts) {
-    Open open;
-    for (int day = 0; day < daysPerWeek; ++day)
-        for (int quarter = 0; quarter < quartersPerDay; ++quarter)
-            open.cells[day][quarter] = levelAt(painting, day, quarter) != 0;
+    Open open = allOpen(painting);
     Runs runs;
     Candidates candidates;
     Range backgrounds[backgroundCapacity] = {};
