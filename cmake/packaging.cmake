@@ -70,7 +70,7 @@ if(WIN32)
   install_text(LICENSE LICENSE.txt)
   install(FILES ${example_batch_files} DESTINATION examples)
   if(SUNDIAL_WEEK_PAGE)
-    install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION .)
+    install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION . RENAME week.html)
   endif()
   return()
 endif()
@@ -84,7 +84,8 @@ if(SUNDIAL_WEEK_PAGE)
   # the docs out (rpm --excludedocs, dpkg's path-exclude of
   # /usr/share/doc) still installs it. So it is not registered with
   # doc-base either, which takes only the docs folder's files.
-  install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/sundial-tools)
+  install(FILES ${SUNDIAL_WEEK_PAGE} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/sundial-tools
+          RENAME week.html)
 endif()
 
 set(pages ${tools})

@@ -70,7 +70,8 @@ class Checksums(RunCheck):
     def test_sha256sums_holds_one_line_for_each_artifact(self):
         with open(os.path.join(PACKAGES, "SHA256SUMS")) as f:
             names = [line.split("  ", 1)[1].strip() for line in f]
-        built = sorted(os.path.basename(p) for p in glob.glob(os.path.join(PACKAGES, "*.deb"))
+        built = sorted(os.path.basename(p) for p in glob.glob(os.path.join(PACKAGES, "*.tar.gz"))
+                       + glob.glob(os.path.join(PACKAGES, "*.deb"))
                        + glob.glob(os.path.join(PACKAGES, "*.rpm"))
                        + glob.glob(os.path.join(PACKAGES, "*.zip"))
                        + glob.glob(os.path.join(PACKAGES, "*.msi"))
@@ -168,6 +169,35 @@ def older_deb(version):
     return deb
 
 
+def older_rpm(package, version, folder):
+    """The build machine's .rpm as an older build's would be: another
+    Release, and another sunweek, packed from its files by a spec of the
+    test's own."""
+    root = os.path.join(folder, "root")
+    os.makedirs(root)
+    cpio = subprocess.run(["rpm2cpio", package], check=True, capture_output=True).stdout
+    subprocess.run(["cpio", "-idm", "--quiet"], input=cpio, cwd=root, check=True)
+    with open(os.path.join(root, "usr", "bin", "sunweek"), "ab") as f:
+        f.write(b"an older build")
+    base, _, build = version.partition("+git")
+    release = "1.{}.git{}".format(*build.split(".")) if build else "1"
+    architecture = rpm("/", "-qp", "--queryformat", "%{ARCH}", package).stdout
+    recipe = os.path.join(folder, "older.spec")
+    listed = sorted(os.path.relpath(os.path.join(top, name), root)
+                    for top, _, names in os.walk(root) for name in names)
+    with open(recipe, "w") as f:
+        f.write(f"Name: sundial-tools\nVersion: {base}\nRelease: {release}\n"
+                "Summary: An older build\nLicense: MIT\n%global __os_install_post %{nil}\n"
+                "%global debug_package %{nil}\n%description\nAn older build.\n"
+                f"%install\ncp -a '{root}/.' %{{buildroot}}/\n%files\n"
+                + "".join(f"/{name}\n" for name in listed))
+    # rpm's build folders may hold no blank: TMPDIR's.
+    subprocess.run(["rpmbuild", "-bb", "--quiet", "--target", f"{architecture}-linux",
+                    "--define", f"_topdir {tempfile.mkdtemp()}", "--define", f"_rpmdir {folder}",
+                    "--define", "_build_name_fmt older.rpm", recipe], check=True, capture_output=True)
+    return os.path.join(folder, "older.rpm")
+
+
 def earlier_build_version(version):
     """A version of an earlier build than version's: of the commit before,
     or of the release before."""
@@ -223,9 +253,8 @@ class Versions(RunCheck):
 
     def test_rpm_replaces_an_older_build_s_programs(self):
         older_rpm_folder = tempfile.mkdtemp(dir=WORK, prefix="older rpm ")
-        older = pack("rpm", older_deb(earlier_build_version(field(DEB, "Version"))),
-                     older_rpm_folder, "x86_64")
         package = machine_rpm()
+        older = older_rpm(package, earlier_build_version(field(DEB, "Version")), older_rpm_folder)
         root = system_of(package, glibc_levels()[0])
         self.assertEqual(rpm(root, "-i", older).returncode, 0)
         program = os.path.join(root, "usr", "bin", "sunweek")
@@ -323,7 +352,12 @@ def check_tools(test, bin_dir, target):
 
 
 # The .deb's files but Debian's lintian overrides.
-RPM_FILES = {name for name in DEB_FILES if not name.startswith("usr/share/lintian/")}
+# Debian's own files become RPM's: the licence where Fedora keeps it, and
+# the changelog in the package's header.
+RPM_FILES = {*(name for name in DEB_FILES if not name.startswith("usr/share/lintian/")
+               and name not in ("usr/share/doc/sundial-tools/copyright",
+                                "usr/share/doc/sundial-tools/changelog.gz")),
+             "usr/share/licenses/sundial-tools/LICENSE"}
 
 
 def rpm(root, *args):
@@ -375,6 +409,11 @@ def system_of(package, glibc):
     return root
 
 
+def binary_rpms():
+    return [name for name in glob.glob(os.path.join(PACKAGES, "sundial-tools-*.rpm"))
+            if not name.endswith(".src.rpm")]
+
+
 def machine_rpm():
     arch = subprocess.run(["rpm", "--eval", "%{_arch}"], check=True, capture_output=True,
                           text=True).stdout.strip()
@@ -386,7 +425,9 @@ class RpmSystems(RunCheck):
     def test_each_rpm_installs_where_readme_says_and_not_before(self):
         needed, refused = glibc_levels()
         self.assertEqual(set(refused), {"RHEL 8", "Amazon Linux 2", "openSUSE Leap 15"})
-        for package in glob.glob(os.path.join(PACKAGES, "sundial-tools-*.rpm")):
+        packages = binary_rpms()
+        self.assertEqual(len(packages), 1 + len(architectures()))
+        for package in packages:
             with self.subTest(package=os.path.basename(package)):
                 done = rpm(system_of(package, needed), "-i", "--test", "--ignorearch", package)
                 self.assertEqual(done.returncode, 0, done.stderr)
@@ -429,6 +470,83 @@ class RpmPackages(RunCheck):
                 for folder in ("usr/share/doc/sundial-tools", "usr/share/sundial-tools"):
                     self.assertFalse(os.path.lexists(os.path.join(root, folder)), folder)
                 self.assertNotEqual(rpm(root, "-q", "sundial-tools").returncode, 0)
+
+
+def source_rpm():
+    [package] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*.src.rpm"))
+    return package
+
+
+class RpmFromSource(RunCheck):
+    """Every .rpm of the release is its source RPM rebuilt, which holds the
+    release's source archive and page: whoever rebuilds it with the same
+    toolchains gets the same bytes."""
+
+    def test_rebuilding_the_source_rpm_gives_each_shipped_rpm(self):
+        # As an administrator runs it: no SOURCE_DATE_EPOCH, another zone,
+        # no macros of this machine's user.
+        env = {"PATH": "/usr/bin:/bin", "HOME": tempfile.mkdtemp(), "LC_ALL": "C.UTF-8",
+               "TZ": "Pacific/Kiritimati"}
+        # README's command, for each architecture and this build's file.
+        with open(tree.path("README.md")) as f:
+            [command] = re.findall(r"^    (rpmbuild --rebuild .*)$", f.read(), re.M)
+        argv = command.split()
+        target = argv.index("--target") + 1
+        packages = binary_rpms()
+        self.assertEqual(len(packages), 1 + len(architectures()))
+        for package in packages:
+            architecture = rpm("/", "-qp", "--queryformat", "%{ARCH}", package).stdout
+            with self.subTest(architecture=architecture):
+                # rpm's build folders may hold no blank: TMPDIR's.
+                top = tempfile.mkdtemp()
+                argv[target] = f"{architecture}-linux"
+                done = subprocess.run([*argv[:-1], "--define", f"_topdir {top}", source_rpm()],
+                                      env=env, capture_output=True, text=True)
+                self.assertEqual(done.returncode, 0, done.stderr[-3000:])
+                [rebuilt] = glob.glob(os.path.join(top, "RPMS", architecture, "*.rpm"))
+                self.assertEqual(file_bytes(rebuilt), file_bytes(package))
+                shutil.rmtree(top)
+
+    def test_the_source_rpm_holds_the_release_s_archive_page_and_spec(self):
+        [archive] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*.tar.gz"))
+        [page] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-week.html"))
+        folder = tempfile.mkdtemp(dir=WORK)
+        cpio = subprocess.run(["rpm2cpio", source_rpm()], check=True, capture_output=True).stdout
+        subprocess.run(["cpio", "-idm", "--quiet"], input=cpio, cwd=folder, check=True)
+        names = sorted(os.listdir(folder))
+        self.assertEqual(names, sorted([os.path.basename(archive), os.path.basename(page),
+                                        "sundial-tools.spec"]))
+        for shipped in (archive, page):
+            self.assertEqual(file_bytes(os.path.join(folder, os.path.basename(shipped))),
+                             file_bytes(shipped))
+        with open(os.path.join(folder, "sundial-tools.spec")) as f:
+            spec = f.read()
+        self.assertNotRegex(spec, r"@[A-Z]+@")
+        version = pack("version")
+        top = f"sundial-tools-{version}"
+        tracked = subprocess.run(["git", "-C", tree.ROOT, "ls-files"], check=True,
+                                 capture_output=True, text=True).stdout.split()
+        self.assertGreater(len(tracked), 0)
+        with tarfile.open(archive) as unpacked:
+            members = unpacked.getmembers()
+            self.assertEqual(sorted(m.name for m in members if m.isfile()),
+                             sorted(f"{top}/{name}" for name in tracked))
+            self.assertEqual({(m.uid, m.gid, m.uname, m.gname) for m in members},
+                             {(0, 0, "root", "root")})
+            self.assertEqual({m.mode for m in members if m.isdir()}, {0o755})
+            changelog = unpacked.extractfile(f"{top}/debian/changelog").read().decode()
+        self.assertTrue(changelog.startswith(f"sundial-tools ({version}) "), changelog[:80])
+        self.assertEqual(rpm("/", "-qp", "--queryformat", "%{SOURCERPM}", machine_rpm()).stdout,
+                         os.path.basename(source_rpm()))
+
+    def test_the_rpm_names_no_packager_and_carries_its_changelog(self):
+        package = machine_rpm()
+        self.assertEqual(rpm("/", "-qp", "--queryformat", "%{PACKAGER}", package).stdout, "(none)")
+        version, release = rpm("/", "-qp", "--queryformat", "%{VERSION} %{RELEASE}",
+                               package).stdout.split()
+        newest = rpm("/", "-qp", "--changelog", package).stdout.split("\n")[0]
+        self.assertRegex(newest, rf"^\* \w{{3}} \w{{3}} \d\d \d{{4}} .+ <.+> - "
+                                 rf"{re.escape(version)}-{re.escape(release)}$")
 
 
 class SigningKey:
