@@ -282,6 +282,29 @@ class Installer(RunCheck):
                                                      "Sundial")))
         self.assert_nothing_left()
 
+    @classmethod
+    def set_system_path(cls, value):
+        # A backslash before the closing quote is doubled, or it escapes it.
+        quoted = value + "\\" if value.endswith("\\") else value
+        done = cls.wine(f'reg add "{ENVIRONMENT_KEY}" /v PATH /t REG_EXPAND_SZ /d "{quoted}" /f')
+        if done.code != 0:
+            raise AssertionError(f"reg add PATH: {done.stdout!r}")
+
+    def test_an_entry_the_administrator_had_is_kept_through_an_upgrade_and_the_removal(self):
+        had = f"{self.path_before};{FOLDER}\\"
+        self.set_system_path(had)
+        try:
+            self.msiexec("/i", self.earlier_installer())
+            self.assertEqual(self.system_path(), had)
+            self.msiexec("/i", MSI)
+            self.assertEqual(self.system_path(), had)
+            self.assertEqual(self.wine("cmd /c sundial /Q /H", fake=TUESDAY_1015).code, 10)
+            self.msiexec("/x", MSI)
+            self.assertEqual(self.system_path(), had)
+        finally:
+            self.set_system_path(self.path_before)
+        self.assert_nothing_left()
+
     def test_addtopath_0_leaves_the_path_alone(self):
         self.msiexec("/i", MSI, "ADDTOPATH=0")
         self.assertEqual(self.installed_files(), ZIP_FILES)
