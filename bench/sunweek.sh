@@ -1,9 +1,10 @@
 #!/bin/sh
 # sunweek's cost, each figure a ratio against a reference in the same run:
 # - callgrind's instructions (deterministic for the same binary, inputs
-#   and environment) of `sunweek /L` and of the full report, for a line of
-#   four and one of fifty ranges, against one `sundial /Q /R` run of the
-#   same line (goals: 3 and 5 times);
+#   and environment) of `sunweek /L` and of the full report, for mixed
+#   lines of 50 and of 120 ranges (bench/ranges.sh), against one
+#   `sundial /Q /R` run of the same line (goals: /L 2 and 3 times, the
+#   report 4 and 6 times);
 # - callgrind's instructions of `sunweek /B` of a batch file of 1,000
 #   lines with 50 calls, each a line of ten ranges and a ladder, against
 #   50 runs of `sunweek /L` of the same lines (goal: 2 times);
@@ -21,8 +22,6 @@ cmake --workflow --preset release >/dev/null
 cmake --workflow --preset windows-package >/dev/null
 cmake --workflow --preset dos-package >/dev/null
 cmake --preset dos >/dev/null && cmake --build --preset dos >/dev/null
-four="WK:0800-1800/1 WN/2 A:2200-2400/3 A:0000-0600/3"
-fifty=$(bench/ranges.sh 50)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -33,17 +32,18 @@ count() {
 }
 ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
 
-for name in four fifty; do
-    eval "line=\$$name"
+for ranges in 50 120; do
+    line=$(bench/ranges.sh "$ranges")
     # shellcheck disable=SC2086
     once=$(count build/release/sundial/sundial /Q /R $line)
     # shellcheck disable=SC2086
     listed=$(count build/release/sunweek/sunweek /L $line)
     # shellcheck disable=SC2086
     reported=$(count build/release/sunweek/sunweek $line)
-    echo "instructions, $name ranges: one sundial /Q /R $once; sunweek /L $listed," \
-         "$(ratio "$listed" "$once") times (goal 3); the report $reported," \
-         "$(ratio "$reported" "$once") times (goal 5)"
+    goals=$([ "$ranges" = 50 ] && echo "2 4" || echo "3 6")
+    echo "instructions, $ranges mixed ranges: one sundial /Q /R $once; sunweek /L $listed," \
+         "$(ratio "$listed" "$once") times (goal ${goals% *}); the report $reported," \
+         "$(ratio "$reported" "$once") times (goal ${goals#* })"
 done
 
 # Fifty lines of ten ranges, each the next ten of a line of 500.
