@@ -165,6 +165,8 @@ constexpr const char* nowEnd = ").\n";
 constexpr const char* nowPretend = "Now is a " TOOLKIT_PRETEND_NOTE ".\n";
 constexpr const char* nextHeader = "The next changes:\n";
 constexpr const char* nextFormat = "  %s %02d/%02d/%04d %02d:%02d  it answers %d\n";
+constexpr const char* shiftFormat =
+    "  %s %02d/%02d/%04d %02d:%02d  the system's clock goes %s to %02d:%02d\n";
 constexpr const char* allWeek = "It answers the same all week.\n";
 
 constexpr const char* const* dayNames = toolkit::weekdayNames;
@@ -1204,38 +1206,87 @@ Answer answerOn(int minute, const toolkit::TimeFields& date) {
     return answerFromEdges((readBack ? minute - minutesPerHour : minute) % minutesPerWeek);
 }
 
+// The days the next changes may reach, from today's on.
+constexpr int reachDays = nextChanges * daysPerWeek + 1;
+
+// Where the system's zone moves the wall clock on each of those days.
+struct Shifts {
+    toolkit::WallClockShift onDay[reachDays] = {};
+};
+
+Shifts shiftsAhead() {
+    Shifts found;
+    for (int day = 0; day < reachDays; ++day) {
+        const toolkit::TimeFields date = dateAfter(day);
+        found.onDay[day] =
+            toolkit::wallClockShiftOn({.year = std::int16_t(date.yearsSince1900 + 1900),
+                                       .day = std::int8_t(date.dayOfMonth),
+                                       .month = std::int8_t(date.month + 1)});
+    }
+    return found;
+}
+
+toolkit::WallClockShift shiftOn(const Shifts& shifts, int day) {
+    const int ahead = day - report.now / minutesPerDay;
+    return ahead >= 0 && ahead < reachDays ? shifts.onDay[ahead] : toolkit::WallClockShift{};
+}
+
 // The step to the next minute to look at: to the next edge, but onto an
-// April Sunday's 02:00 rather than past it, and a minute at a time
-// through its hour, whose answers are the hour before's.
-int stepFrom(int minute, int toEdge) {
+// April Sunday's 02:00 or a minute where the system's clock moves rather
+// than past it, and a minute at a time through the April hour, whose
+// answers are the hour before's.
+int stepFrom(int minute, int toEdge, const Shifts& shifts) {
     const int firstDay = minute / minutesPerDay;
+    int step = toEdge;
     for (int day = firstDay; day <= (minute + toEdge) / minutesPerDay; ++day) {
+        const toolkit::WallClockShift shift = shiftOn(shifts, day);
+        const int moves = day * minutesPerDay + shift.atMinute;
+        if (shift.minutes != 0 && moves > minute && moves - minute < step) step = moves - minute;
         if (!isAprilSunday(dateAfter(day - report.now / minutesPerDay))) continue;
         const int start = day * minutesPerDay + readBackStart;
         if (minute >= start && minute < day * minutesPerDay + readBackEnd) return 1;
-        if (start > minute && start <= minute + toEdge) return start - minute;
+        if (start > minute && start - minute < step) step = start - minute;
     }
-    return toEdge;
+    return step;
+}
+
+// Says where the system's clock moves, at the minute it would show.
+void sayShift(int minute, const toolkit::TimeFields& date, toolkit::WallClockShift shift) {
+    const int inDay = minute % minutesPerDay;
+    const int to = (inDay + shift.minutes + minutesPerDay) % minutesPerDay;
+    say(shiftFormat, dayNames[(minute / minutesPerDay) % daysPerWeek], date.month + 1,
+        date.dayOfMonth, date.yearsSince1900 + 1900, inDay / 60, inDay % 60,
+        shift.minutes > 0 ? "on" : "back", to / 60, to % 60);
 }
 
 // The changes from now on, up to nextChanges of them and across as many
-// weeks, each with its date as sundial reads it (the tools' April Sunday
-// gives its hour from 02:00 the hour before's answers), and the end of
-// sundial's calendar if they reach it.
+// weeks, each with its date as sundial reads it: the system's clock skips
+// or repeats readings where its zone moves it, which is said, and the
+// tools' April Sunday gives its hour from 02:00 the hour before's answers.
+// Then the end of sundial's calendar if they reach it.
 void printNextChanges(Answer current) {
     const long calendarEnd =
         minutesToCalendarEnd(toolkit::breakDownLocal(report.nowSeconds, report.zone));
     constexpr int reach = nextChanges * minutesPerWeek;
+    const Shifts shifts = shiftsAhead();
     int minute = report.now;
     int found = 0;
+    bool headed = false;
+    const auto head = [&headed] {
+        if (!headed) say("%s", nextHeader);
+        headed = true;
+    };
+    int movedDay = -1;  // a clock that goes back moves once
     for (int step = 0; step < reach && found < nextChanges;) {
         const int next = nextEdge(minute % minutesPerWeek);
         const int advance =
-            stepFrom(minute, next == minutesPerWeek ? minutesPerWeek - minute % minutesPerWeek
-                                                    : next - minute % minutesPerWeek);
+            stepFrom(minute,
+                     next == minutesPerWeek ? minutesPerWeek - minute % minutesPerWeek
+                                            : next - minute % minutesPerWeek,
+                     shifts);
         if (calendarEnd >= 0 && step + advance >= calendarEnd) {
             if (current.errorlevel == toolkit::noAnswerExitCode) break;
-            if (found++ == 0) say("%s", nextHeader);
+            head();
             const long endMinute = report.now + calendarEnd;
             say(calendarEndFormat, dayNames[endMinute / minutesPerDay % daysPerWeek],
                 toolkit::lastClockYear + 1);
@@ -1246,16 +1297,25 @@ void printNextChanges(Answer current) {
         if (step >= reach) break;
         const toolkit::TimeFields date =
             dateAfter(minute / minutesPerDay - report.now / minutesPerDay);
+        const toolkit::WallClockShift shift = shiftOn(shifts, minute / minutesPerDay);
+        if (shift.minutes != 0 && minute % minutesPerDay == shift.atMinute &&
+            movedDay != minute / minutesPerDay) {
+            head();
+            sayShift(minute, date, shift);
+            movedDay = minute / minutesPerDay;
+            minute += shift.minutes;
+        }
         // What a script sees: another range of the same errorlevel is no change.
         const Answer later = answerOn(minute, date);
         if (later.errorlevel == current.errorlevel) continue;
         current = later;
-        if (found++ == 0) say("%s", nextHeader);
+        head();
+        ++found;
         const int inDay = minute % minutesPerDay;
         say(nextFormat, dayNames[(minute / minutesPerDay) % daysPerWeek], date.month + 1,
             date.dayOfMonth, date.yearsSince1900 + 1900, inDay / 60, inDay % 60, later.errorlevel);
     }
-    if (found == 0) say("%s", allWeek);
+    if (!headed) say("%s", allWeek);
 }
 
 }  // namespace

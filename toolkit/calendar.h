@@ -37,6 +37,12 @@ struct ClockTime {
     std::uint8_t seconds = 0;
 };
 
+// A change of the system's wall clock within a day.
+struct WallClockShift {
+    std::int16_t atMinute = 0;  // of the day, the reading it would show next
+    std::int16_t minutes = 0;   // forward (> 0) or back (< 0)
+};
+
 // Broken-down local time.
 struct TimeFields {
     std::int16_t seconds = 0;

@@ -402,3 +402,24 @@ SCRIPT_FAULTS = [
      "2: not read: a call whose line holds a variable",
      ["@echo off", _OFFICE, *_LADDER, *_CMD_TAIL]),
 ]
+
+
+# The system's own change days under EST5EDT (the United States' rules):
+# the line, the wall clock's reading then, and the next changes sunweek
+# lists, which skip the hour the clock skips and list twice the one it
+# shows twice, each said.
+SYSTEM_CHANGE_DAYS = [
+    # The spring change: 01:59 is followed by 03:00.
+    (["SU:0100-0159/1", "SU:0200-0259/2", "SU:0300-0359/3"], "2027-03-13 12:00:00",
+     b"The next changes:\n  Sun 03/14/2027 01:00  it answers 1\n"
+     b"  Sun 03/14/2027 02:00  the system's clock goes on to 03:00\n"
+     b"  Sun 03/14/2027 03:00  it answers 3\n  Sun 03/14/2027 04:00  it answers 0\n"
+     b"  Sun 03/21/2027 01:00  it answers 1\n  Sun 03/21/2027 02:00  it answers 2\n"),
+    # The autumn change: the hour from 01:00 comes twice.
+    (["SU:0100-0129/1", "SU:0130-0159/2"], "2026-10-31 12:00:00",
+     b"The next changes:\n  Sun 11/01/2026 01:00  it answers 1\n"
+     b"  Sun 11/01/2026 01:30  it answers 2\n"
+     b"  Sun 11/01/2026 02:00  the system's clock goes back to 01:00\n"
+     b"  Sun 11/01/2026 01:00  it answers 1\n  Sun 11/01/2026 01:30  it answers 2\n"
+     b"  Sun 11/01/2026 02:00  it answers 0\n"),
+]

@@ -16,6 +16,7 @@ import unittest
 import pyte
 
 from cases import (FIRST_SUNDAY, FIXES, LADDER_LINES, PAUSE_PROMPT, PAUSED_LINE, SCRIPT_FAULTS,
+                   SYSTEM_CHANGE_DAYS,
                    TUESDAY_1015, VIEW, WARNINGS, ladder_moments, pauses, report_before_now, view_of, week_list,
                    week_report)
 from harness import (Pinned, UNREADABLE, UNREADABLE_REASON, build_target, check_script, environment,
@@ -348,10 +349,11 @@ NOW_CASES = [
      b"  Tue 12/22/2026 11:01  it answers 0\n  Tue 12/29/2026 10:00  it answers 2\n"
      b"  Tue 12/29/2026 11:01  it answers 0\n  Tue 01/05/2027 10:00  it answers 2\n"
      b"  Tue 01/05/2027 11:01  it answers 0\n"),
-    # A change's date across the autumn change, whose day has 25 hours,
-    # and across the spring change's 23.
+    # A change's date across the autumn change, whose day has 25 hours
+    # (the system's, which is said), and across the spring change's 23.
     (["M:0900-1000/3"], "2026-10-24 12:00:00", "EST5EDT",
      b"The next changes:\n  Mon 10/26/2026 09:00  it answers 3\n  Mon 10/26/2026 10:01  it answers 0\n"
+     b"  Sun 11/01/2026 02:00  the system's clock goes back to 01:00\n"
      b"  Mon 11/02/2026 09:00  it answers 3\n  Mon 11/02/2026 10:01  it answers 0\n"
      b"  Mon 11/09/2026 09:00  it answers 3\n"),
     (["M:0900-1000/3"], "2027-04-03 12:00:00", "EST5EDT",
@@ -563,6 +565,50 @@ class NextChangesAsRead(RunCheck):
             b"  Sun 04/04/2027 03:00  it answers 3\n  Sun 04/04/2027 04:00  it answers 0\n"
             b"  Sun 04/11/2027 01:00  it answers 1\n  Sun 04/11/2027 02:00  it answers 2\n"),
             done.stdout)
+
+
+def instant_in(tz, date, clock):
+    """The UTC instant at which the system's zone reads a wall clock: its
+    first such instant, for a reading shown twice."""
+    done = subprocess.run(["date", "-d", f"{date} {clock}", "+%s"], env={"TZ": tz, "LC_ALL": "C"},
+                          check=True, capture_output=True, text=True)
+    return int(done.stdout)
+
+
+class SystemChangeDays(RunCheck):
+    """On the days the system's own zone moves its clock, the next changes
+    are those that sundial, reading the system's wall clock, makes: none
+    in the hour it skips, and those of the hour it shows twice twice, each
+    said; each listed change is held to sundial at that real instant and
+    the minute before."""
+
+    def test_the_changes_are_those_sundial_makes_on_the_real_clock(self):
+        for line, reading, said in SYSTEM_CHANGE_DAYS:
+            with self.subTest(line=line):
+                done = sunweek(line, fake=reading, tz="EST5EDT")
+                self.assertTrue(done.stdout.endswith(said), done.stdout[-400:])
+                moved_back = set()
+                checked = 0
+                for entry in re.finditer(rb"^  \w{3} (\d\d)/(\d\d)/(\d{4}) (\d\d:\d\d)  (it answers "
+                                         rb"(\d+)|the system's clock goes back)", done.stdout, re.M):
+                    month, day, year, clock = (group.decode() for group in entry.groups()[:4])
+                    date = f"{year}-{month}-{day}"
+                    if entry.group(6) is None:
+                        moved_back.add(date)
+                        continue
+                    at = instant_in("EST5EDT", date, clock)
+                    # After the clock went back, the reading is its second.
+                    if date in moved_back and clock < "02:00":
+                        at += 3600
+
+                    def answer(seconds):
+                        return run([SUNDIAL, "/Q", "/R", *line], tz="EST5EDT",
+                                   fake=Pinned(seconds)).code
+
+                    self.assertEqual(answer(at), int(entry.group(6)), (date, clock))
+                    self.assertNotEqual(answer(at - 60), int(entry.group(6)), (date, clock))
+                    checked += 1
+                self.assertGreater(checked, 3)
 
 
 class Fixes(RunCheck):

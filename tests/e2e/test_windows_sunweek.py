@@ -8,7 +8,7 @@ import unittest
 
 import wine
 from cases import (CMD_RANGES, LADDER_LINES, SCRIPT_FAULTS, PAUSE_PROMPT, ladder_moments, range_texts, PAUSED_LINE, TUESDAY_1015, pauses, report_before_now, view_of,
-                   week_list, week_report)
+                   week_list, week_report, SYSTEM_CHANGE_DAYS)
 from programs import BUILD_PROGRAMS
 from runs import RunCheck
 
@@ -19,6 +19,17 @@ class Example(RunCheck):
     def test_a_ci_job_checks_a_line(self):
         result = wine.run_batch("check-line.bat", TUESDAY_1015)
         self.assertEqual((result.code, result.stdout), (0, b"the line holds no surprise\r\n"))
+
+
+class SystemChangeDays(RunCheck):
+    def test_the_next_changes_follow_the_system_s_own_zone(self):
+        """Windows' zone is the one that Wine takes from the host's."""
+        for line, reading, said in SYSTEM_CHANGE_DAYS:
+            with self.subTest(line=line):
+                done = wine.run(f"{SUNWEEK} {' '.join(line)}", fake=reading, tz="EST5EDT",
+                                terminal=False, extra_env={"TZ": "America/New_York"})
+                self.assertTrue(done.stdout.endswith(said.replace(b"\n", b"\r\n")),
+                                done.stdout[-400:])
 
 
 class Ladders(RunCheck):

@@ -253,6 +253,12 @@ bool givesBack(const tm& asked, time_t seconds) {
            back.tm_min == asked.tm_min && back.tm_sec == asked.tm_sec;
 }
 
+// The zone's offset from UTC at an instant, in seconds east.
+long offsetAt(time_t seconds) {
+    tm local{};
+    return localtime_r(&seconds, &local) == nullptr ? 0 : local.tm_gmtoff;
+}
+
 // Whether the clock shows daylight time now: 1, 0, or -1 when unknown.
 int daylightNow() {
     timespec now{};
@@ -310,6 +316,29 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
         return {.setting = ClockSetting::taken};
     }
     return {.setting = ClockSetting::skipped};
+}
+
+WallClockShift wallClockShiftOn(const ClockDate& date) {
+    tm midnight = brokenDown(date, {});
+    midnight.tm_isdst = -1;
+    tm next = midnight;
+    ++next.tm_mday;
+    time_t from = mktime(&midnight);
+    time_t to = mktime(&next);
+    if (from == time_t(-1) || to == time_t(-1)) return {};
+    const long before = offsetAt(from);
+    const long after = offsetAt(to);
+    if (before == after) return {};
+    // The first second of the new offset, which is where the clock moves.
+    while (to - from > 1) {
+        const time_t middle = from + (to - from) / 2;
+        (offsetAt(middle) == before ? from : to) = middle;
+    }
+    tm moved{};
+    if (localtime_r(&to, &moved) == nullptr) return {};
+    const long minutes = (after - before) / 60;
+    return {.atMinute = std::int16_t(moved.tm_hour * 60 + moved.tm_min - minutes),
+            .minutes = std::int16_t(minutes)};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {

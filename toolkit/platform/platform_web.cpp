@@ -50,6 +50,9 @@ SetClockOutcome setWallClock([[maybe_unused]] const ClockDate& date,
     return {.setting = ClockSetting::refused, .reason = noClock};
 }
 
+// The page keeps no zone.
+WallClockShift wallClockShiftOn([[maybe_unused]] const ClockDate& date) { return {}; }
+
 void consoleVprintf(const char* format, std::va_list args) { writeOutput(format, args); }
 void outputVprintf(const char* format, std::va_list args) { writeOutput(format, args); }
 void errorVprintf(const char* format, std::va_list args) { writeOutput(format, args); }

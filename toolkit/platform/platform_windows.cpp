@@ -253,6 +253,36 @@ bool isSkipped(const SYSTEMTIME& local) {
            !isSameReading(local, back);
 }
 
+constexpr long long ticksPerSecond = 10'000'000;  // FILETIME's 100 ns
+constexpr long long ticksPerMinute = 60 * ticksPerSecond;
+constexpr long long ticksPerDay = ticksPerMinute * 24 * 60;
+
+long long ticksOf(const SYSTEMTIME& time) {
+    FILETIME file{};
+    SystemTimeToFileTime(&time, &file);
+    return static_cast<long long>(ULONGLONG(file.dwHighDateTime) << 32U | file.dwLowDateTime);
+}
+
+SYSTEMTIME systemTimeOf(long long ticks) {
+    const auto bits = ULONGLONG(ticks);
+    const FILETIME file{.dwLowDateTime = DWORD(bits), .dwHighDateTime = DWORD(bits >> 32U)};
+    SYSTEMTIME time{};
+    FileTimeToSystemTime(&file, &time);
+    return time;
+}
+
+// The system zone's reading of a UTC instant, in ticks.
+long long localTicksAt(long long universal) {
+    const SYSTEMTIME asked = systemTimeOf(universal);
+    SYSTEMTIME local{};
+    SystemTimeToTzSpecificLocalTime(nullptr, &asked, &local);
+    return ticksOf(local);
+}
+
+long offsetMinutesAt(long long universal) {
+    return long((localTicksAt(universal) - universal) / ticksPerMinute);
+}
+
 SetClockOutcome refusal(DWORD error) {
     const bool lacksRights = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED;
     return {.setting = lacksRights ? ClockSetting::refusedForRights : ClockSetting::refused,
@@ -292,6 +322,29 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     if (SetLocalTime(&local) == 0)
         return {.setting = ClockSetting::unsettled, .reason = systemMessage(GetLastError())};
     return {.setting = ClockSetting::taken};
+}
+
+WallClockShift wallClockShiftOn(const ClockDate& date) {
+    SYSTEMTIME midnight{};
+    midnight.wYear = WORD(date.year);
+    midnight.wMonth = WORD(date.month);
+    midnight.wDay = WORD(date.day);
+    SYSTEMTIME universal{};
+    if (TzSpecificLocalTimeToSystemTime(nullptr, &midnight, &universal) == 0) return {};
+    // A day of 23 or 25 hours still holds its change within 24 of them.
+    long long from = ticksOf(universal);
+    long long to = from + ticksPerDay;
+    const long before = offsetMinutesAt(from);
+    const long after = offsetMinutesAt(to);
+    if (before == after) return {};
+    while (to - from > ticksPerSecond) {
+        const long long middle = from + (to - from) / 2;
+        (offsetMinutesAt(middle) == before ? from : to) = middle;
+    }
+    const SYSTEMTIME moved = systemTimeOf(localTicksAt(to));
+    const long minutes = after - before;
+    return {.atMinute = std::int16_t(moved.wHour * 60 + moved.wMinute - minutes),
+            .minutes = std::int16_t(minutes)};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {

@@ -1,0 +1,10 @@
+// The system zone's moves of the wall clock, a file of its own: only
+// sunweek asks, and a static library's other programs do not carry it.
+#include "clock.h"
+#include "platform.h"
+
+namespace toolkit {
+
+WallClockShift wallClockShiftOn(const ClockDate& date) { return platform::wallClockShiftOn(date); }
+
+}  // namespace toolkit
