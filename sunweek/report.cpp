@@ -1216,13 +1216,11 @@ struct Shifts {
 
 Shifts shiftsAhead() {
     Shifts found;
-    for (int day = 0; day < reachDays; ++day) {
-        const toolkit::TimeFields date = dateAfter(day);
-        found.onDay[day] =
-            toolkit::wallClockShiftOn({.year = std::int16_t(date.yearsSince1900 + 1900),
-                                       .day = std::int8_t(date.dayOfMonth),
-                                       .month = std::int8_t(date.month + 1)});
-    }
+    const toolkit::TimeFields today = dateAfter(0);
+    toolkit::wallClockShiftsFrom({.year = std::int16_t(today.yearsSince1900 + 1900),
+                                  .day = std::int8_t(today.dayOfMonth),
+                                  .month = std::int8_t(today.month + 1)},
+                                 found.onDay, reachDays);
     return found;
 }
 

@@ -246,6 +246,7 @@ struct Edges {
     int answered = 0;
     Answer answers[keptStretches > 0 ? keptStretches : 1];
     std::int16_t ends[keptStretches > 0 ? keptStretches : 1] = {};  // last minutes
+    bool wholeWeek = false;  // the stretches kept reach the week's end
 };
 Edges edges;
 
@@ -302,12 +303,14 @@ void readEdges(const Line& line) {
     const int unit = line.kind == sundial::range ? minutesPerDay : unitOf(line.kind);
     for (int minute = 0; minute < minutesPerWeek; minute += unit) markEdge(minute);
     edges.answered = 0;
+    edges.wholeWeek = false;
     if (line.kind == sundial::range) readWindows(line);
     Stretch stretch;
     while (edges.answered < keptStretches && nextStretch(stretch)) {
         edges.answers[edges.answered] = stretch.answer;
         edges.ends[edges.answered++] = std::int16_t(stretch.last);
     }
+    edges.wholeWeek = edges.answered > 0 && edges.ends[edges.answered - 1] == minutesPerWeek - 1;
 }
 
 // What sundial's evaluateRanges answers for one range at now, or no range
@@ -324,6 +327,10 @@ Answer rangeAnswer(const sundial::RangeReading& reading, int ordinal,
 // As sundial's evaluateRanges: the kept readings first, then those of the
 // ranges after them, read from their text.
 Answer answerFromEdges(int minute) {
+    // Once the week's stretches are kept, an answer is looked up in them.
+    if (edges.wholeWeek && minute >= 0 && minute < minutesPerWeek)
+        return edges.answers[std::lower_bound(edges.ends, edges.ends + edges.answered, minute) -
+                             edges.ends];
     const Line& line = edgesLine;
     if (line.kind != sundial::range) return fieldAnswer(line.kind, minute);
     const toolkit::TimeFields now = timeOf(minute);

@@ -21,10 +21,10 @@ ClockReading readClock(ClockDate& date, ClockTime& time);
 // HH:MM[:SS]: a date of the calendar's years and a time of day that exist.
 ClockReading pretendReading(const char* text, ClockDate& date, ClockTime& time);
 SetClockOutcome setClock(const ClockDate& date, const ClockTime& time);
-// Where the system's own zone moves the wall clock on a local date, which
-// the readings of that day follow: none on most days, and none at all on
-// DOS and the page (wall_clock_shift.cpp).
-WallClockShift wallClockShiftOn(const ClockDate& date);
+// Where the system's own zone moves the wall clock on each of count days
+// from a local date on, which the readings of those days follow: none on
+// most days, and none at all on DOS and the page (wall_clock_shift.cpp).
+void wallClockShiftsFrom(const ClockDate& first, WallClockShift* shifts, int count);
 // The clock's reading through the zone: in calendar seconds and broken
 // down into local time. A reading past lastClockYear counts as none: its
 // conversions would give another date without a word.

@@ -5,6 +5,8 @@
 
 namespace toolkit {
 
-WallClockShift wallClockShiftOn(const ClockDate& date) { return platform::wallClockShiftOn(date); }
+void wallClockShiftsFrom(const ClockDate& first, WallClockShift* shifts, int count) {
+    platform::wallClockShiftsFrom(first, shifts, count);
+}
 
 }  // namespace toolkit

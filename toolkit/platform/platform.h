@@ -20,12 +20,13 @@ const char* readWallClock(ClockDate& date, ClockTime& time);
 // that the system's zone skips is refused (skipped); one that it holds
 // twice is taken in the daylight state that the clock shows now.
 SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time);
-// Where the system's zone moves its wall clock on a local date: at the
-// minute of the day it would show next, forward over the readings it
-// skips or back over those it shows twice. Most days, and a system that
-// keeps no zone, have none (0 minutes): DOS's answer is in dos/dos_zone.cpp,
-// apart from its runtime, which every program carries.
-WallClockShift wallClockShiftOn(const ClockDate& date);
+// Where the system's zone moves its wall clock on each of count days from
+// a local date on: at the minute of the day it would show next, forward
+// over the readings it skips or back over those it shows twice. Most
+// days, and a system that keeps no zone, have none (0 minutes): DOS's
+// answer is in dos/dos_zone.cpp, apart from its runtime, which every
+// program carries.
+void wallClockShiftsFrom(const ClockDate& first, WallClockShift* shifts, int count);
 
 // printf-style output straight to the console. The text is in the
 // encoding the arguments came in, and the console shows it as typed.

@@ -318,14 +318,8 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     return {.setting = ClockSetting::skipped};
 }
 
-WallClockShift wallClockShiftOn(const ClockDate& date) {
-    tm midnight = brokenDown(date, {});
-    midnight.tm_isdst = -1;
-    tm next = midnight;
-    ++next.tm_mday;
-    time_t from = mktime(&midnight);
-    time_t to = mktime(&next);
-    if (from == time_t(-1) || to == time_t(-1)) return {};
+// The clock's move within a day's seconds, from its midnight on.
+WallClockShift shiftWithin(time_t from, time_t to) {
     const long before = offsetAt(from);
     const long after = offsetAt(to);
     if (before == after) return {};
@@ -339,6 +333,27 @@ WallClockShift wallClockShiftOn(const ClockDate& date) {
     const long minutes = (after - before) / 60;
     return {.atMinute = std::int16_t(moved.tm_hour * 60 + moved.tm_min - minutes),
             .minutes = std::int16_t(minutes)};
+}
+
+void wallClockShiftsFrom(const ClockDate& first, WallClockShift* shifts, int count) {
+    constexpr time_t day = time_t(24) * 60 * 60;
+    for (int i = 0; i < count; ++i) shifts[i] = {};
+    tm midnight = brokenDown(first, {});
+    midnight.tm_isdst = -1;
+    const time_t start = mktime(&midnight);
+    if (start == time_t(-1)) return;
+    const long startOffset = offsetAt(start);
+    // A week at a time: only a week whose offset differs at its ends is
+    // looked at a day at a time, each from its own midnight.
+    for (int week = 0; week < count; week += daysPerWeek) {
+        const int end = week + daysPerWeek < count ? week + daysPerWeek : count;
+        if (offsetAt(start + week * day) == offsetAt(start + end * day)) continue;
+        for (int i = week; i < end; ++i) {
+            const time_t around = start + i * day;
+            const time_t from = around + (startOffset - offsetAt(around));
+            shifts[i] = shiftWithin(from, from + day);
+        }
+    }
 }
 
 void consoleVprintf(const char* format, std::va_list args) {

@@ -51,7 +51,10 @@ SetClockOutcome setWallClock([[maybe_unused]] const ClockDate& date,
 }
 
 // The page keeps no zone.
-WallClockShift wallClockShiftOn([[maybe_unused]] const ClockDate& date) { return {}; }
+void wallClockShiftsFrom([[maybe_unused]] const ClockDate& first, WallClockShift* shifts,
+                         int count) {
+    for (int day = 0; day < count; ++day) shifts[day] = {};
+}
 
 void consoleVprintf(const char* format, std::va_list args) { writeOutput(format, args); }
 void outputVprintf(const char* format, std::va_list args) { writeOutput(format, args); }

@@ -283,6 +283,21 @@ long offsetMinutesAt(long long universal) {
     return long((localTicksAt(universal) - universal) / ticksPerMinute);
 }
 
+// The clock's move within a day's ticks, from its midnight on.
+WallClockShift shiftWithin(long long from, long long to) {
+    const long before = offsetMinutesAt(from);
+    const long after = offsetMinutesAt(to);
+    if (before == after) return {};
+    while (to - from > ticksPerSecond) {
+        const long long middle = from + (to - from) / 2;
+        (offsetMinutesAt(middle) == before ? from : to) = middle;
+    }
+    const SYSTEMTIME moved = systemTimeOf(localTicksAt(to));
+    const long minutes = after - before;
+    return {.atMinute = std::int16_t(moved.wHour * 60 + moved.wMinute - minutes),
+            .minutes = std::int16_t(minutes)};
+}
+
 SetClockOutcome refusal(DWORD error) {
     const bool lacksRights = error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_ACCESS_DENIED;
     return {.setting = lacksRights ? ClockSetting::refusedForRights : ClockSetting::refused,
@@ -324,27 +339,30 @@ SetClockOutcome setWallClock(const ClockDate& date, const ClockTime& time) {
     return {.setting = ClockSetting::taken};
 }
 
-WallClockShift wallClockShiftOn(const ClockDate& date) {
+void wallClockShiftsFrom(const ClockDate& first, WallClockShift* shifts, int count) {
+    for (int i = 0; i < count; ++i) shifts[i] = {};
     SYSTEMTIME midnight{};
-    midnight.wYear = WORD(date.year);
-    midnight.wMonth = WORD(date.month);
-    midnight.wDay = WORD(date.day);
+    midnight.wYear = WORD(first.year);
+    midnight.wMonth = WORD(first.month);
+    midnight.wDay = WORD(first.day);
     SYSTEMTIME universal{};
-    if (TzSpecificLocalTimeToSystemTime(nullptr, &midnight, &universal) == 0) return {};
-    // A day of 23 or 25 hours still holds its change within 24 of them.
-    long long from = ticksOf(universal);
-    long long to = from + ticksPerDay;
-    const long before = offsetMinutesAt(from);
-    const long after = offsetMinutesAt(to);
-    if (before == after) return {};
-    while (to - from > ticksPerSecond) {
-        const long long middle = from + (to - from) / 2;
-        (offsetMinutesAt(middle) == before ? from : to) = middle;
+    if (TzSpecificLocalTimeToSystemTime(nullptr, &midnight, &universal) == 0) return;
+    const long long start = ticksOf(universal);
+    const long startOffset = offsetMinutesAt(start);
+    // A week at a time: only a week whose offset differs at its ends is
+    // looked at a day at a time, each from its own midnight.
+    for (int week = 0; week < count; week += daysPerWeek) {
+        const int end = week + daysPerWeek < count ? week + daysPerWeek : count;
+        if (offsetMinutesAt(start + week * ticksPerDay) ==
+            offsetMinutesAt(start + end * ticksPerDay))
+            continue;
+        for (int i = week; i < end; ++i) {
+            const long long around = start + i * ticksPerDay;
+            const long long from =
+                around + (startOffset - offsetMinutesAt(around)) * ticksPerMinute;
+            shifts[i] = shiftWithin(from, from + ticksPerDay);
+        }
     }
-    const SYSTEMTIME moved = systemTimeOf(localTicksAt(to));
-    const long minutes = after - before;
-    return {.atMinute = std::int16_t(moved.wHour * 60 + moved.wMinute - minutes),
-            .minutes = std::int16_t(minutes)};
 }
 
 void consoleVprintf(const char* format, std::va_list args) {

@@ -5,6 +5,9 @@
 
 namespace toolkit::platform {
 
-WallClockShift wallClockShiftOn([[maybe_unused]] const ClockDate& date) { return {}; }
+void wallClockShiftsFrom([[maybe_unused]] const ClockDate& first, WallClockShift* shifts,
+                         int count) {
+    for (int day = 0; day < count; ++day) shifts[day] = {};
+}
 
 }  // namespace toolkit::platform
