@@ -171,7 +171,7 @@ def older_deb(version):
 
 def older_rpm(package, version, folder):
     """The build machine's .rpm as an older build's would be: another
-    Release, and another sunweek, packed from its files by a spec of the
+    Release, and another sunweek, packed from its files by a recipe of the
     test's own."""
     root = os.path.join(folder, "root")
     os.makedirs(root)
@@ -182,7 +182,7 @@ def older_rpm(package, version, folder):
     base, _, build = version.partition("+git")
     release = "1.{}.git{}".format(*build.split(".")) if build else "1"
     architecture = rpm("/", "-qp", "--queryformat", "%{ARCH}", package).stdout
-    recipe = os.path.join(folder, "older.spec")
+    recipe = os.path.join(folder, "older.rpmbuild")
     listed = sorted(os.path.relpath(os.path.join(top, name), root)
                     for top, _, names in os.walk(root) for name in names)
     with open(recipe, "w") as f:
@@ -507,7 +507,7 @@ class RpmFromSource(RunCheck):
                 self.assertEqual(file_bytes(rebuilt), file_bytes(package))
                 shutil.rmtree(top)
 
-    def test_the_source_rpm_holds_the_release_s_archive_page_and_spec(self):
+    def test_the_source_rpm_holds_the_release_s_archive_page_and_recipe(self):
         [archive] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*.tar.gz"))
         [page] = glob.glob(os.path.join(PACKAGES, "sundial-tools-*-week.html"))
         folder = tempfile.mkdtemp(dir=WORK)
@@ -515,13 +515,13 @@ class RpmFromSource(RunCheck):
         subprocess.run(["cpio", "-idm", "--quiet"], input=cpio, cwd=folder, check=True)
         names = sorted(os.listdir(folder))
         self.assertEqual(names, sorted([os.path.basename(archive), os.path.basename(page),
-                                        "sundial-tools.spec"]))
+                                        "sundial-tools.rpmbuild"]))
         for shipped in (archive, page):
             self.assertEqual(file_bytes(os.path.join(folder, os.path.basename(shipped))),
                              file_bytes(shipped))
-        with open(os.path.join(folder, "sundial-tools.spec")) as f:
-            spec = f.read()
-        self.assertNotRegex(spec, r"@[A-Z]+@")
+        with open(os.path.join(folder, "sundial-tools.rpmbuild")) as f:
+            recipe = f.read()
+        self.assertNotRegex(recipe, r"@[A-Z]+@")
         version = pack("version")
         top = f"sundial-tools-{version}"
         tracked = subprocess.run(["git", "-C", tree.ROOT, "ls-files"], check=True,
